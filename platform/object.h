@@ -1,0 +1,363 @@
+// Scene objects and components.
+//
+// A SceneObject has a name, a tag, an active flag, a transform, a parent, children and
+// components. A Component is one behaviour on an object; the World calls its callbacks
+// (awake, onEnable, start, update, lateUpdate, onDisable, onDestroy) in the order documented in
+// docs/architecture.md. Every component class declares itself once:
+//
+//     class Mover : public plat::Component {
+//         GW_COMPONENT(Mover, plat::Component)
+//     public:
+//         float speed = 1;
+//         plat::Ref<plat::SceneObject> target;
+//         static void describe(plat::ClassBuilder<Mover>& b) {
+//             GW_FIELDS(b, speed, target);
+//             b.method("stop", &Mover::stop);   // reachable by sendMessage("stop")
+//         }
+//         void stop();
+//     };
+//
+// and is registered by name (plat::registerComponent<Mover>()) so templates can name it. The
+// field list drives template loading, copying (instantiate) and debug dumps.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/field.h"
+#include "platform/ref.h"
+
+namespace plat {
+
+class Component;
+class SceneObject;
+class World;
+class Routine;
+class RoutineHandle;
+
+// ---------------------------------------------------------------- class information
+
+struct ClassInfo {
+    std::string name;
+    const ClassInfo* base = nullptr;
+    std::function<std::unique_ptr<Component>()> create;  // empty for abstract classes
+    std::vector<FieldInfo<Component>> fields;            // this class's own fields
+    std::vector<std::pair<std::string, std::function<void(Component&)>>> methods;
+
+    bool isA(const ClassInfo& other) const;
+    const FieldInfo<Component>* findField(std::string_view field) const;  // own or inherited
+    const std::function<void(Component&)>* findMethod(std::string_view method) const;
+    // Visits inherited fields first, then this class's.
+    void forEachField(const std::function<void(const FieldInfo<Component>&)>& fn) const;
+};
+
+// Classes known by name, for templates that name a component type.
+class ClassRegistry {
+public:
+    static void add(const ClassInfo& info);
+    static const ClassInfo* find(std::string_view name);
+    static std::vector<const ClassInfo*> all();
+};
+
+template <class T>
+class ClassBuilder {
+public:
+    explicit ClassBuilder(ClassInfo& info) : info_(info) {}
+    template <class M>
+    ClassBuilder& field(const char* name, M T::*mp) {
+        info_.fields.push_back(makeFieldInfo<Component>(name, mp));
+        return *this;
+    }
+    ClassBuilder& method(const char* name, void (T::*fn)()) {
+        info_.methods.emplace_back(name, [fn](Component& c) { (static_cast<T&>(c).*fn)(); });
+        return *this;
+    }
+
+private:
+    ClassInfo& info_;
+};
+
+template <class T, class Base>
+const ClassInfo& makeClassInfo(const char* name) {
+    auto* info = new ClassInfo();  // lives for the process, like the class itself
+    info->name = name;
+    info->base = &Base::staticClassInfo();
+    if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
+        info->create = [] { return std::unique_ptr<Component>(new T()); };
+    }
+    if constexpr (requires(ClassBuilder<T>& b) { T::describe(b); }) {
+        ClassBuilder<T> b(*info);
+        T::describe(b);
+    }
+    ClassRegistry::add(*info);
+    return *info;
+}
+
+#define GW_COMPONENT(T, Base)                                                          \
+public:                                                                                \
+    using Self = T;                                                                    \
+    using Super = Base;                                                                \
+    static const ::plat::ClassInfo& staticClassInfo() {                                \
+        static const ::plat::ClassInfo& info = ::plat::makeClassInfo<T, Base>(#T);     \
+        return info;                                                                   \
+    }                                                                                  \
+    const ::plat::ClassInfo& classInfo() const override { return staticClassInfo(); } \
+                                                                                       \
+private:
+
+#define GW_FIELD_(b, f) b.field(#f, &Self::f);
+#define GW_FIELDS(b, ...) GW_PP_FOR_EACH(GW_FIELD_, b, __VA_ARGS__)
+
+template <class T>
+void registerComponent() {
+    (void)T::staticClassInfo();
+}
+
+// ---------------------------------------------------------------- component
+
+class Component : public Lifetime {
+public:
+    Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+    ~Component() override;
+
+    static const ClassInfo& staticClassInfo();
+    virtual const ClassInfo& classInfo() const { return staticClassInfo(); }
+
+    SceneObject& gameObject() const { return *owner_; }
+    World& world() const;
+    const std::string& objectName() const;
+    bool isActiveAndEnabled() const;
+
+    bool enabled = true;  // a disabled component gets no start, update or late update
+
+    // Callbacks; see docs/architecture.md for their order.
+    virtual void awake() {}
+    virtual void onEnable() {}
+    virtual void start() {}
+    virtual void update() {}
+    virtual void lateUpdate() {}
+    virtual void onDisable() {}
+    virtual void onDestroy() {}
+
+    // Waiting routines owned by this component. Starting runs the routine at once up to its
+    // first wait. They end when this component is destroyed or its object deactivated.
+    RoutineHandle startRoutine(Routine routine);
+    void stopRoutine(const RoutineHandle& handle);
+    void stopAllRoutines();
+
+    // Engine bookkeeping.
+    bool awoken() const { return awoken_; }
+    bool started() const { return started_; }
+    bool pendingDestroy() const { return pendingDestroy_; }
+
+private:
+    friend class SceneObject;
+    friend class World;
+    SceneObject* owner_ = nullptr;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enabledCalled_ = false;  // onEnable delivered and not yet matched by onDisable
+    bool pendingDestroy_ = false;
+};
+
+// ---------------------------------------------------------------- scene object
+
+struct Transform {
+    Vec3 localPosition;
+    Vec3 localScale{1, 1, 1};
+    float localRotation = 0;  // degrees about the view axis
+};
+
+class SceneObject : public Lifetime {
+public:
+    SceneObject(const SceneObject&) = delete;
+    SceneObject& operator=(const SceneObject&) = delete;
+    ~SceneObject() override;
+
+    std::string name;
+    std::string tag;
+    Transform transform;
+
+    World& world() const { return *world_; }
+    bool isTemplate() const { return isTemplate_; }
+    bool persistent() const { return persistent_; }
+    bool pendingDestroy() const;  // this object or an ancestor is marked for destruction
+
+    // Activation.
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const;
+    void setActive(bool active);
+
+    // Hierarchy. Children are kept in order; the last child draws on top.
+    SceneObject* parent() const { return parent_; }
+    const std::vector<SceneObject*>& children() const { return children_; }
+    std::size_t childCount() const { return children_.size(); }
+    SceneObject* child(std::size_t i) const { return i < children_.size() ? children_[i] : nullptr; }
+    void setParent(SceneObject* newParent, bool keepWorldPosition = false);
+    std::size_t siblingIndex() const;
+    void setSiblingIndex(std::size_t index);
+    void setAsLastSibling();
+    void setAsFirstSibling();
+    // A direct child by name, or a path of names "Panel/HealthBar/Text".
+    SceneObject* findChild(std::string_view path) const;
+    // The first descendant (depth first) with this name.
+    SceneObject* findDescendant(std::string_view name) const;
+    bool isDescendantOf(const SceneObject* ancestor) const;
+    std::string hierarchyPath() const;  // "Root/Panel/Text"
+
+    // World transform (positions add up the parents' positions times their scales).
+    Vec3 position() const;
+    void setPosition(Vec3 worldPosition);
+    Vec3 lossyScale() const;
+
+    // Components.
+    template <class T>
+    T* addComponent() {
+        auto c = std::make_unique<T>();
+        T* raw = c.get();
+        attach(std::move(c));
+        return raw;
+    }
+    Component* addComponent(const ClassInfo& info);
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    template <class T>
+    T* getComponent() const {
+        for (const auto& c : components_) {
+            if (c->pendingDestroy_) continue;
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        }
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> getComponents() const {
+        std::vector<T*> out;
+        for (const auto& c : components_) {
+            if (c->pendingDestroy_) continue;
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        }
+        return out;
+    }
+    // This object first, then descendants depth first; inactive ones only when asked.
+    template <class T>
+    T* getComponentInChildren(bool includeInactive = false) const {
+        T* found = nullptr;
+        visit(includeInactive, [&](const SceneObject& o) {
+            if (!found) found = o.getComponent<T>();
+            return found == nullptr;
+        });
+        return found;
+    }
+    template <class T>
+    std::vector<T*> getComponentsInChildren(bool includeInactive = false) const {
+        std::vector<T*> out;
+        visit(includeInactive, [&](const SceneObject& o) {
+            for (T* t : o.getComponents<T>()) out.push_back(t);
+            return true;
+        });
+        return out;
+    }
+    template <class T>
+    T* getComponentInParent() const {
+        for (const SceneObject* o = this; o; o = o->parent_) {
+            if (T* t = o->getComponent<T>()) return t;
+        }
+        return nullptr;
+    }
+
+    // Calls the method of that name on every component that declares it. Returns false (and
+    // logs) when no component knows it.
+    bool sendMessage(std::string_view method);
+
+    // Depth first over this object and its descendants; fn returns false to stop.
+    void visit(bool includeInactive, const std::function<bool(const SceneObject&)>& fn) const;
+
+private:
+    friend class World;
+    friend class TemplateLibrary;
+    explicit SceneObject(World& world) : world_(&world) {}
+    void attach(std::unique_ptr<Component> c);
+    bool visitImpl(bool includeInactive, const std::function<bool(const SceneObject&)>& fn) const;
+
+    World* world_;
+    SceneObject* parent_ = nullptr;
+    std::vector<SceneObject*> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+    bool activeSelf_ = true;
+    bool isTemplate_ = false;
+    bool persistent_ = false;
+    bool markedForDestroy_ = false;
+};
+
+// ---------------------------------------------------------------- reference fields
+
+namespace detail {
+std::string describeRefTarget(const SceneObject* o);
+}
+
+// A reference field is written in content as a path: "/" is the root of the same file,
+// "/Panel/Text" a child of it, "@heroes/Assassin" another template, "@heroes/Assassin#Sprite"
+// a child of another template. A reference to a component resolves to the first component of
+// that class on the named object.
+template <class T>
+struct FieldTraits<Ref<T>> {
+    static bool read(const JsonValue& v, Ref<T>& out, ReadContext& ctx) {
+        if (v.isNull()) {
+            out.reset();
+            return true;
+        }
+        if (!v.isString()) {
+            ctx.fail(v, "expected an object path, found " + v.describeType());
+            return false;
+        }
+        Ref<T>* target = &out;
+        ctx.deferRef(v, [target](SceneObject* o) -> std::string {
+            if (!o) {
+                target->reset();
+                return {};
+            }
+            if constexpr (std::is_same_v<T, SceneObject>) {
+                *target = Ref<T>(o);
+                return {};
+            } else {
+                T* c = o->getComponent<T>();
+                if (!c) return "object \"" + o->name + "\" has no " + T::staticClassInfo().name;
+                *target = Ref<T>(c);
+                return {};
+            }
+        });
+        return true;
+    }
+    static void write(JsonWriter& w, const Ref<T>& r) {
+        if (!r) {
+            w.null();
+            return;
+        }
+        if constexpr (std::is_same_v<T, SceneObject>) {
+            w.value(detail::describeRefTarget(r.get()));
+        } else {
+            w.value(detail::describeRefTarget(&r->gameObject()));
+        }
+    }
+    static void copy(const Ref<T>& s, Ref<T>& d, const RefRemap& remap) {
+        if (!s) {
+            d.reset();
+            return;
+        }
+        if (Lifetime* mapped = remap.lookup(s.get())) {
+            d = Ref<T>(dynamic_cast<T*>(mapped));
+        } else {
+            d = s;
+        }
+    }
+};
+
+// Debug dump of an object tree with every declared field, as indented JSON-like text.
+std::string dumpObject(const SceneObject& o);
+
+}  // namespace plat

@@ -1,0 +1,180 @@
+// Waiting routines: C++20 coroutines owned by a component.
+//
+//     plat::Routine Door::open() {
+//         animator->setTrigger("Open");
+//         co_await plat::waitSeconds(0.5f);   // resumes on the first frame at or after +0.5 s
+//         co_await plat::nextFrame();
+//         co_await plat::endOfFrame();        // after every late update of this frame
+//         co_await closeLater();              // starts another routine and waits for its end
+//     }
+//     handle = startRoutine(open());          // runs at once up to the first wait
+//
+// A routine ends when it returns, when stopped, or when its owner is destroyed or its object
+// deactivated. A routine that another one awaits and that is stopped lets the waiter go on at
+// the next routine step. An exception escaping a routine is logged and ends that routine.
+#pragma once
+
+#include <coroutine>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ref.h"
+
+namespace plat {
+
+class Component;
+class World;
+
+enum class WaitKind { None, Seconds, NextFrame, EndOfFrame, Routine, Condition, Ready };
+
+struct RoutineState {
+    std::coroutine_handle<> handle;
+    Component* owner = nullptr;
+    std::shared_ptr<LifeBlock> ownerLife;
+    World* world = nullptr;
+    WaitKind wait = WaitKind::None;
+    std::int64_t wakeAt = 0;     // nanoseconds, for Seconds
+    long long waitFrame = 0;     // frame in which the routine suspended
+    std::uint64_t stamp = 0;     // order of suspension, for end-of-frame waits
+    std::function<bool()> condition;
+    std::shared_ptr<RoutineState> awaiting;
+    std::vector<std::weak_ptr<RoutineState>> waiters;
+    std::exception_ptr error;
+    bool running = false;
+    bool done = false;
+    bool stopRequested = false;
+};
+
+class RoutineHandle {
+public:
+    RoutineHandle() = default;
+    explicit RoutineHandle(std::shared_ptr<RoutineState> s) : state_(std::move(s)) {}
+    bool valid() const { return state_ != nullptr; }
+    bool done() const { return !state_ || state_->done; }
+    bool running() const { return state_ && !state_->done; }
+    const std::shared_ptr<RoutineState>& state() const { return state_; }
+    friend bool operator==(const RoutineHandle&, const RoutineHandle&) = default;
+
+private:
+    std::shared_ptr<RoutineState> state_;
+};
+
+class Routine {
+public:
+    struct promise_type {
+        std::shared_ptr<RoutineState> state = std::make_shared<RoutineState>();
+        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept { return {}; }
+        void return_void() {}
+        void unhandled_exception() { state->error = std::current_exception(); }
+    };
+    using Handle = std::coroutine_handle<promise_type>;
+
+    Routine(Routine&& o) noexcept : h_(o.h_) { o.h_ = nullptr; }
+    Routine& operator=(Routine&& o) noexcept {
+        if (this != &o) {
+            if (h_) h_.destroy();
+            h_ = o.h_;
+            o.h_ = nullptr;
+        }
+        return *this;
+    }
+    Routine(const Routine&) = delete;
+    ~Routine() {
+        if (h_) h_.destroy();  // never started
+    }
+    Handle release() {
+        Handle h = h_;
+        h_ = nullptr;
+        return h;
+    }
+
+    // Awaiting a routine object starts it under the awaiting routine's owner and waits for it.
+    bool await_ready() noexcept { return false; }
+    bool await_suspend(Handle awaiting);
+    void await_resume() {}
+
+private:
+    explicit Routine(Handle h) : h_(h) {}
+    Handle h_;
+    std::shared_ptr<RoutineState> started_;
+};
+
+// Awaitables. Each records what the suspended routine waits for; the scheduler resumes it.
+struct WaitSeconds {
+    double seconds;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const;
+    void await_resume() const noexcept {}
+};
+struct WaitNextFrame {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const;
+    void await_resume() const noexcept {}
+};
+struct WaitEndOfFrame {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const;
+    void await_resume() const noexcept {}
+};
+struct WaitUntil {
+    std::function<bool()> condition;  // checked once a frame, after the updates
+    bool await_ready() const { return condition(); }
+    void await_suspend(Routine::Handle h) const;
+    void await_resume() const noexcept {}
+};
+struct WaitRoutine {
+    RoutineHandle other;
+    bool await_ready() const noexcept { return other.done(); }
+    void await_suspend(Routine::Handle h) const;
+    void await_resume() const noexcept {}
+};
+
+inline WaitSeconds waitSeconds(double s) { return {s}; }
+inline WaitNextFrame nextFrame() { return {}; }
+inline WaitEndOfFrame endOfFrame() { return {}; }
+inline WaitUntil waitUntil(std::function<bool()> c) { return {std::move(c)}; }
+inline WaitRoutine waitFor(RoutineHandle h) { return {std::move(h)}; }
+inline WaitRoutine operator co_await(RoutineHandle h) { return {std::move(h)}; }
+
+// The scheduler of one world. Game code uses Component::startRoutine; the world calls the
+// phases from its frame.
+class RoutineScheduler {
+public:
+    explicit RoutineScheduler(World& w) : world_(w) {}
+    ~RoutineScheduler();
+
+    RoutineHandle start(Component& owner, Routine r);
+    void stop(const std::shared_ptr<RoutineState>& s);
+    void stopOwnedBy(const Component* owner);
+    void stopAll();
+
+    void runAfterUpdate();  // seconds, next frame, conditions, woken waiters
+    void runEndOfFrame();
+
+    std::size_t activeCount() const;
+    // Earliest time a seconds-wait falls due, or -1 when none waits on time.
+    std::int64_t nextWakeTime() const;
+    bool hasFrameWaits() const;  // any next-frame, condition or woken waiter
+
+    std::uint64_t nextStamp() { return ++stamp_; }
+
+private:
+    friend class Routine;
+    friend struct WaitRoutine;
+    void resume(const std::shared_ptr<RoutineState>& s);
+    void finish(const std::shared_ptr<RoutineState>& s);
+    void destroyFrame(RoutineState& s);
+    void compact();
+    World& world_;
+    std::vector<std::shared_ptr<RoutineState>> active_;
+    std::uint64_t stamp_ = 0;
+    int depth_ = 0;
+};
+
+}  // namespace plat

@@ -1,0 +1,251 @@
+#include "platform/templates.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/world.h"
+
+namespace plat {
+
+namespace fs = std::filesystem;
+
+std::string defaultContentRoot() {
+    if (const char* env = std::getenv("GW_CONTENT_DIR"); env && *env) return env;
+#ifdef GW_DEFAULT_CONTENT_DIR
+    return GW_DEFAULT_CONTENT_DIR;
+#else
+    return "content";
+#endif
+}
+
+struct TemplateLibrary::Pending {
+    JsonValue at;
+    std::function<std::string(SceneObject*)> apply;
+    SceneObject* root = nullptr;
+};
+
+namespace {
+class TemplateContext : public ReadContext {
+public:
+    explicit TemplateContext(std::vector<TemplateLibrary::Pending>* p) : pending(p) {}
+    void deferRef(const JsonValue& at, std::function<std::string(SceneObject*)> apply) override;
+    std::vector<TemplateLibrary::Pending>* pending;
+};
+}  // namespace
+
+TemplateLibrary::TemplateLibrary(World& w) : world_(w), root_(defaultContentRoot()) {}
+
+TemplateLibrary::~TemplateLibrary() = default;
+
+bool TemplateLibrary::isLoaded(std::string_view key) const { return byKey_.find(key) != byKey_.end(); }
+
+std::string TemplateLibrary::keyOf(const SceneObject* o) const {
+    for (const auto& [k, v] : byKey_) {
+        if (v == o) return k;
+    }
+    return {};
+}
+
+SceneObject* TemplateLibrary::get(std::string_view key) { return loadKey(std::string(key), true); }
+
+SceneObject* TemplateLibrary::tryGet(std::string_view key) { return loadKey(std::string(key), false); }
+
+SceneObject* TemplateLibrary::loadKey(const std::string& key, bool mustExist) {
+    if (auto it = byKey_.find(key); it != byKey_.end()) return it->second;
+    fs::path file = fs::path(root_) / (key + ".json");
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        if (!mustExist) return nullptr;
+        throw ContentError(file.string() + ": file not found (template \"" + key + "\")");
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return build(key, file.string(), ss.str());
+}
+
+std::vector<SceneObject*> TemplateLibrary::loadFolder(std::string_view folder) {
+    std::vector<std::string> stems;
+    fs::path dir = fs::path(root_) / folder;
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) throw ContentError(dir.string() + ": folder not found");
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        if (entry.is_regular_file() && entry.path().extension() == ".json") stems.push_back(entry.path().stem().string());
+    }
+    std::sort(stems.begin(), stems.end());
+    std::vector<SceneObject*> out;
+    for (const auto& s : stems) out.push_back(get(std::string(folder) + "/" + s));
+    return out;
+}
+
+SceneObject* TemplateLibrary::loadFromText(std::string key, std::string_view json) {
+    if (auto it = byKey_.find(key); it != byKey_.end()) return it->second;
+    return build(key, "(text " + key + ")", json);
+}
+
+SceneObject* TemplateLibrary::build(const std::string& key, const std::string& source, std::string_view text) {
+    std::string err;
+    JsonValue doc = JsonValue::parse(text, &err);
+    if (!err.empty()) throw ContentError(source + ": " + err);
+    if (!doc.isObject()) throw ContentError(source + ": the file must hold one object");
+    std::vector<Pending> pending;
+    SceneObject* root = nullptr;
+    auto slash = key.rfind('/');
+    std::string stem = slash == std::string::npos ? key : key.substr(slash + 1);
+    try {
+        buildObject(doc, nullptr, source, pending, root);
+        if (!doc.has("name")) root->name = stem;
+        byKey_[key] = root;  // before resolving, so references back to this file resolve
+        for (auto& p : pending) {
+            std::string text = p.at.asString();
+            SceneObject* target = nullptr;
+            if (!text.empty() && text[0] == '/') {
+                target = text == "/" ? root : root->findChild(text.substr(1));
+            } else if (!text.empty() && text[0] == '@') {
+                std::string ref = text.substr(1);
+                std::string sub;
+                if (auto hash = ref.find('#'); hash != std::string::npos) {
+                    sub = ref.substr(hash + 1);
+                    ref = ref.substr(0, hash);
+                }
+                SceneObject* other = loadKey(ref, true);
+                target = sub.empty() ? other : other->findChild(sub);
+            } else {
+                throw ContentError(source + ": " + p.at.path() + ": a reference starts with \"/\" (this file) or \"@\" (another template), found \"" + text + "\"");
+            }
+            if (!target) throw ContentError(source + ": " + p.at.path() + ": no object \"" + text + "\"");
+            std::string problem = p.apply(target);
+            if (!problem.empty()) throw ContentError(source + ": " + p.at.path() + ": " + problem);
+        }
+    } catch (const ContentError&) {
+        byKey_.erase(key);
+        throw;
+    }
+    return root;
+}
+
+void TemplateContext::deferRef(const JsonValue& at, std::function<std::string(SceneObject*)> apply) {
+    pending->push_back({at, std::move(apply), nullptr});
+}
+
+namespace {
+// Copies a template tree as further template objects (for "instance" children).
+SceneObject* cloneTemplate(const SceneObject& src, SceneObject* parent, RefRemap& remap,
+                           std::vector<std::pair<const Component*, Component*>>& comps,
+                           const std::function<SceneObject*(std::string)>& make) {
+    SceneObject* o = make(src.name);
+    o->tag = src.tag;
+    o->transform = src.transform;
+    if (!src.activeSelf()) o->setActive(false);
+    if (parent) o->setParent(parent);
+    remap.map[&src] = o;
+    for (const auto& c : src.components()) {
+        Component* nc = o->addComponent(c->classInfo());
+        nc->enabled = c->enabled;
+        remap.map[c.get()] = nc;
+        comps.emplace_back(c.get(), nc);
+    }
+    for (const SceneObject* ch : src.children()) cloneTemplate(*ch, o, remap, comps, make);
+    return o;
+}
+}  // namespace
+
+SceneObject* TemplateLibrary::buildObject(const JsonValue& v, SceneObject* parent, const std::string& source,
+                                          std::vector<Pending>& pending, SceneObject*& root) {
+    static const char* kKeys[] = {"name", "tag", "active", "position", "scale", "rotation", "components", "children", "instance"};
+    if (!v.isObject()) throw ContentError(source + ": " + v.path() + ": expected an object");
+    for (const auto& k : v.keys()) {
+        if (std::find_if(std::begin(kKeys), std::end(kKeys), [&](const char* a) { return k == a; }) == std::end(kKeys)) {
+            throw ContentError(source + ": " + (v.path().empty() ? k : v.path() + "." + k) + ": unknown key");
+        }
+    }
+    auto make = [this](std::string name) {
+        auto o = std::unique_ptr<SceneObject>(new SceneObject(world_));
+        o->name = std::move(name);
+        o->isTemplate_ = true;
+        SceneObject* raw = o.get();
+        objects_.push_back(std::move(o));
+        return raw;
+    };
+    SceneObject* o = nullptr;
+    if (v.has("instance")) {
+        JsonValue inst = v.get("instance");
+        std::string ref = inst.asString();
+        if (!inst.isString() || ref.size() < 2 || ref[0] != '@') {
+            throw ContentError(source + ": " + inst.path() + ": expected \"@folder/name\" of another template");
+        }
+        SceneObject* other = loadKey(ref.substr(1), true);
+        RefRemap remap;
+        std::vector<std::pair<const Component*, Component*>> comps;
+        o = cloneTemplate(*other, parent, remap, comps, make);
+        for (auto& [from, to] : comps) {
+            from->classInfo().forEachField([&](const FieldInfo<Component>& f) { f.copy(*from, *to, remap); });
+        }
+    } else {
+        o = make("GameObject");
+        if (parent) o->setParent(parent);
+    }
+    if (!root) root = o;
+    TemplateContext ctx(&pending);
+    auto need = [&](bool ok) {
+        if (!ok) throw ContentError(source + ": " + ctx.error);
+    };
+    if (v.has("name")) need(FieldTraits<std::string>::read(v.get("name"), o->name, ctx));
+    if (v.has("tag")) need(FieldTraits<std::string>::read(v.get("tag"), o->tag, ctx));
+    if (v.has("active")) {
+        bool a = true;
+        need(FieldTraits<bool>::read(v.get("active"), a, ctx));
+        o->activeSelf_ = a;
+    }
+    if (v.has("position")) need(FieldTraits<Vec3>::read(v.get("position"), o->transform.localPosition, ctx));
+    if (v.has("scale")) need(FieldTraits<Vec3>::read(v.get("scale"), o->transform.localScale, ctx));
+    if (v.has("rotation")) need(FieldTraits<float>::read(v.get("rotation"), o->transform.localRotation, ctx));
+    if (v.has("components")) applyComponents(v.get("components"), *o, source, pending);
+    if (v.has("children")) {
+        JsonValue ch = v.get("children");
+        if (!ch.isArray()) throw ContentError(source + ": " + ch.path() + ": expected a list of objects");
+        for (std::size_t i = 0; i < ch.size(); ++i) buildObject(ch.at(i), o, source, pending, root);
+    }
+    return o;
+}
+
+void TemplateLibrary::applyComponents(const JsonValue& list, SceneObject& o, const std::string& source,
+                                      std::vector<Pending>& pending) {
+    if (!list.isArray()) throw ContentError(source + ": " + list.path() + ": expected a list of components");
+    TemplateContext ctx(&pending);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        JsonValue cv = list.at(i);
+        if (!cv.isObject() || !cv.get("type").isString()) {
+            throw ContentError(source + ": " + cv.path() + ": a component needs a \"type\"");
+        }
+        std::string type = cv.get("type").asString();
+        const ClassInfo* info = ClassRegistry::find(type);
+        if (!info) throw ContentError(source + ": " + cv.path() + ".type: unknown component type \"" + type + "\"");
+        Component* c = nullptr;
+        for (const auto& existing : o.components()) {
+            if (&existing->classInfo() == info) {
+                c = existing.get();
+                break;
+            }
+        }
+        if (!c) {
+            if (!info->create) throw ContentError(source + ": " + cv.path() + ".type: \"" + type + "\" is abstract");
+            c = o.addComponent(*info);
+        }
+        for (const auto& k : cv.keys()) {
+            if (k == "type") continue;
+            JsonValue fv = cv.get(k);
+            if (k == "enabled") {
+                if (!FieldTraits<bool>::read(fv, c->enabled, ctx)) throw ContentError(source + ": " + ctx.error);
+                continue;
+            }
+            const FieldInfo<Component>* f = info->findField(k);
+            if (!f) throw ContentError(source + ": " + fv.path() + ": unknown field of " + type);
+            if (!f->read(*c, fv, ctx)) throw ContentError(source + ": " + ctx.error);
+        }
+    }
+}
+
+}  // namespace plat

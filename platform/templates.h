@@ -1,0 +1,77 @@
+// Template objects loaded from JSON files under the content folder.
+//
+// A file content/heroes/Assassin.json is the template "heroes/Assassin":
+//
+//     { "name": "Assassin", "tag": "Glyphwright", "active": true,
+//       "position": [0, 0, 0], "scale": [1, 1, 1],
+//       "components": [ { "type": "Glyphwright", "initiative": 14,
+//                         "defaultAbilities": ["@abilities/Backstab"],
+//                         "healthBar": "/Frame" } ],
+//       "children": [ { "name": "Frame", "components": [] },
+//                     { "instance": "@ui/Marker", "name": "Timer" } ] }
+//
+// "instance" makes the child a copy of another template; the keys beside it override the
+// copy's name, tag, active flag, position and scale, and its components' fields (a component
+// entry whose type the copy already has changes that component; any other is added).
+// Reference fields are paths, as object.h describes. Template objects never run; instantiate
+// makes live copies. Any problem throws ContentError naming the file and the key.
+#pragma once
+
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/object.h"
+
+namespace plat {
+
+class World;
+
+class ContentError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The content folder: $GW_CONTENT_DIR, else the folder the build was configured with.
+std::string defaultContentRoot();
+
+class TemplateLibrary {
+public:
+    explicit TemplateLibrary(World& w);
+    ~TemplateLibrary();
+
+    void setContentRoot(std::string dir) { root_ = std::move(dir); }
+    const std::string& contentRoot() const { return root_; }
+
+    // The template of that key, loaded on first use. Throws ContentError.
+    SceneObject* get(std::string_view key);
+    // Null instead of throwing when the file does not exist (other problems still throw).
+    SceneObject* tryGet(std::string_view key);
+    // Every template of a folder ("heroes"), in file-name order.
+    std::vector<SceneObject*> loadFolder(std::string_view folder);
+    // A template from text, for tests and generated content.
+    SceneObject* loadFromText(std::string key, std::string_view json);
+    // Key of a template object ("heroes/Assassin"), empty for objects that are not a root.
+    std::string keyOf(const SceneObject* o) const;
+    bool isLoaded(std::string_view key) const;
+
+    struct Pending;  // a reference waiting for its tree to be complete
+
+private:
+    SceneObject* loadKey(const std::string& key, bool mustExist);
+    SceneObject* build(const std::string& key, const std::string& source, std::string_view text);
+    SceneObject* buildObject(const JsonValue& v, SceneObject* parent, const std::string& source,
+                             std::vector<Pending>& pending, SceneObject*& root);
+    void applyComponents(const JsonValue& list, SceneObject& o, const std::string& source,
+                         std::vector<Pending>& pending);
+
+    World& world_;
+    std::string root_;
+    std::map<std::string, SceneObject*, std::less<>> byKey_;
+    std::vector<std::string> loading_;
+    std::vector<std::unique_ptr<SceneObject>> objects_;
+};
+
+}  // namespace plat
