@@ -1,0 +1,79 @@
+#include "platform/services.h"
+
+namespace plat {
+
+namespace {
+
+// Never destroyed, so code running during static destruction can still log.
+Services& installed() {
+    static Services* services = new Services;
+    return *services;
+}
+
+}  // namespace
+
+RandomService& randomService() {
+    auto& s = installed().random;
+    if (!s) s = RandomService::makeFixed();
+    return *s;
+}
+
+RandomStream& random(std::string_view stream) {
+    return randomService().stream(stream);
+}
+
+Calendar& calendar() {
+    auto& s = installed().calendar;
+    if (!s) s = std::make_unique<FixedCalendar>();
+    return *s;
+}
+
+Log& log() {
+    auto& s = installed().log;
+    if (!s) s = std::make_unique<CaptureLog>();
+    return *s;
+}
+
+Settings& settings() {
+    auto& s = installed().settings;
+    if (!s) s = std::make_unique<MemorySettings>();
+    return *s;
+}
+
+Services exchangeServices(Services next) {
+    Services previous = std::move(installed());
+    installed() = std::move(next);
+    return previous;
+}
+
+void installRealServices() {
+    Services s;
+    s.random = RandomService::makeTimeSeeded();
+    s.calendar = std::make_unique<SystemCalendar>();
+    s.log = std::make_unique<StderrLog>();
+    exchangeServices(std::move(s));
+    // Loaded after the log is in place, so a bad settings file is reported on stderr.
+    installed().settings = std::make_unique<FileSettings>(defaultSettingsPath());
+}
+
+TestServices::TestServices(std::uint64_t seed) {
+    Services s;
+    s.random = RandomService::makeFixed(seed);
+    auto calendar = std::make_unique<FixedCalendar>(DateTime{2026, 1, 1, 12, 0, 0});
+    auto log = std::make_unique<CaptureLog>();
+    auto settings = std::make_unique<MemorySettings>();
+    random_ = s.random.get();
+    calendar_ = calendar.get();
+    log_ = log.get();
+    settings_ = settings.get();
+    s.calendar = std::move(calendar);
+    s.log = std::move(log);
+    s.settings = std::move(settings);
+    previous_ = exchangeServices(std::move(s));
+}
+
+TestServices::~TestServices() {
+    exchangeServices(std::move(previous_));
+}
+
+}  // namespace plat

@@ -1,0 +1,76 @@
+// The installed platform services: random streams, calendar, debug log, device settings.
+//
+// Game code reaches them through free accessors:
+//     plat::random("combat").range(0, 100);   plat::calendar().today();
+//     plat::debugLog("...");  (log.h)          plat::settings().getInt("tutorialComplete");
+// The game calls plat::installRealServices() once at start-up (clock-seeded random, the system
+// calendar, the stderr log, FileSettings at defaultSettingsPath()).
+//
+// Tests install test doubles with the RAII guard TestServices; it restores the previous set when
+// it goes out of scope (guards nest):
+//     TEST(Quests, DueAfterMidnight) {
+//         plat::TestServices services;                 // seed 20260101, 2026-01-01 12:00:00
+//         services.randomService().script("combat").pushInts({95, 10});
+//         services.fixedCalendar().advanceDays(1);
+//         ...
+//         EXPECT_TRUE(services.captureLog().contains("Error: "));
+//         EXPECT_EQ(services.memorySettings().getInt("k"), 1);
+//     }
+// When nothing was installed (or a member of an installed Services is null), the accessors fill
+// in the same test-safe defaults lazily, so a test that forgot the guard never touches the real
+// settings file, the real clock or stderr. References returned by the accessors belong to the
+// currently installed set: do not keep them across installing or removing a set.
+// Single-threaded, like the rest of the frame.
+//
+// Tests: tests/platform/test_services.cpp.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "platform/calendar.h"
+#include "platform/log.h"
+#include "platform/random.h"
+#include "platform/settings.h"
+
+namespace plat {
+
+struct Services {
+    std::unique_ptr<RandomService> random;
+    std::unique_ptr<Calendar> calendar;
+    std::unique_ptr<Log> log;
+    std::unique_ptr<Settings> settings;
+};
+
+RandomStream& random(std::string_view stream);
+RandomService& randomService();
+Calendar& calendar();
+Log& log();
+Settings& settings();
+
+// Installs `next` and returns the set that was installed before (members may be null).
+Services exchangeServices(Services next);
+void installRealServices();
+
+class TestServices {
+  public:
+    explicit TestServices(std::uint64_t seed = RandomService::kDefaultTestSeed);
+    ~TestServices();
+    TestServices(const TestServices&) = delete;
+    TestServices& operator=(const TestServices&) = delete;
+
+    CaptureLog& captureLog() { return *log_; }
+    FixedCalendar& fixedCalendar() { return *calendar_; }
+    MemorySettings& memorySettings() { return *settings_; }
+    RandomService& randomService() { return *random_; }
+
+  private:
+    Services previous_;
+    CaptureLog* log_;
+    FixedCalendar* calendar_;
+    MemorySettings* settings_;
+    RandomService* random_;
+};
+
+}  // namespace plat

@@ -1,0 +1,101 @@
+// Device settings: the phone-style preferences store (whole numbers, floats, texts).
+//
+// Game code uses plat::settings() (services.h):
+//     plat::settings().setInt("tutorialComplete", 1);
+//     plat::settings().save();   // NOT automatic: nothing is written until save() is called
+//     int done = plat::settings().getInt("tutorialComplete");       // 0 when missing
+// The game calls save() after the changes it wants kept (and when it quits); a set alone only
+// changes memory. Types are kept apart like the engine store: a key set as a whole number reads
+// as the default through getFloat or getString, and setting a key with another type replaces it.
+//
+// MemorySettings (tests, and the default when no services were installed) never touches a file;
+// saveCount() tells whether the code saved. FileSettings keeps the values in a JSON file,
+// defaultSettingsPath() = $XDG_CONFIG_HOME/glyphwrights/settings.json, else
+// ~/.config/glyphwrights/settings.json (home from $HOME, else the password database; with no home
+// at all, glyphwrights/settings.json in the working folder):
+//     {"ints": {"k": 1}, "floats": {"volume": 0.5}, "strings": {"apiUrl": "..."}}
+// (floats are stored exactly, so 0.1 may read 0.10000000149011612; non-finite floats as the texts
+// "NaN", "Infinity", "-Infinity"; invalid UTF-8 in a text is saved as U+FFFD). Unknown top-level
+// keys are ignored.
+// save() writes "<file>.tmp" in the same folder (creating the folder), flushes and fsyncs it, then
+// renames it over the file and fsyncs the folder, so an interrupted save leaves the previous file
+// whole. The hook beforeRename lets a test stop a save just before the rename.
+// Loading (the constructor, or load()) reports a missing file as an empty store without a message;
+// a file that cannot be read, is not JSON or has a wrongly typed value gives exactly one log line
+// naming the file and the problem ("settings: /x/settings.json: parse error at byte 12"), keeps the
+// values already in memory and leaves the file alone (it is replaced only by the next save()).
+// A failed save logs one line too ("settings: <file>: cannot write ...") and returns false.
+//
+// Tests: tests/platform/test_settings.cpp.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace plat {
+
+class Settings {
+  public:
+    virtual ~Settings() = default;
+
+    int getInt(std::string_view key, int defaultValue = 0) const;
+    void setInt(std::string_view key, int value);
+    float getFloat(std::string_view key, float defaultValue = 0.0f) const;
+    void setFloat(std::string_view key, float value);
+    std::string getString(std::string_view key, std::string_view defaultValue = "") const;
+    void setString(std::string_view key, std::string_view value);
+
+    bool hasKey(std::string_view key) const;
+    void deleteKey(std::string_view key);
+    void deleteAll();
+
+    // Writes the values to the store's backing (none for MemorySettings). True on success.
+    virtual bool save() = 0;
+
+    using Value = std::variant<int, float, std::string>;
+    using Values = std::map<std::string, Value, std::less<>>;
+    const Values& values() const { return values_; }
+
+  protected:
+    Values values_;
+};
+
+class MemorySettings : public Settings {
+  public:
+    bool save() override {
+        ++saveCount_;
+        return true;
+    }
+    int saveCount() const { return saveCount_; }
+
+  private:
+    int saveCount_ = 0;
+};
+
+class FileSettings : public Settings {
+  public:
+    // Loads the file at once (see load()).
+    explicit FileSettings(std::filesystem::path path);
+
+    // Replaces the values in memory by the file's. A missing file gives an empty store; an
+    // unreadable or malformed file logs one line, keeps the values in memory and returns false.
+    bool load();
+    bool save() override;
+
+    const std::filesystem::path& path() const { return path_; }
+
+    // Test seam: called with the fully written and synced temp file just before the rename;
+    // returning false abandons the save (the temp file is removed, the old file stays).
+    std::function<bool(const std::filesystem::path& tempFile)> beforeRename;
+
+  private:
+    std::filesystem::path path_;
+};
+
+std::filesystem::path defaultSettingsPath();
+
+}  // namespace plat
