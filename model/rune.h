@@ -1,0 +1,36 @@
+// A rune: an item of one of five rarities that sits on a hero (multiplying its health) or on an
+// ability (multiplying its numbers). One template per rarity lives in content/runes/.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/math.h"
+#include "platform/object.h"
+
+class Rune : public plat::Component {
+    GW_COMPONENT(Rune, plat::Component)
+public:
+    Rune();
+
+    int rarityLevel = 0;                       // 1 to 5 on a real rune
+    int requiredGlyphwrightLevel = 0;          // level a hero (or the profile, for the forge) needs
+    std::vector<plat::Color32> rarityColors;   // one per rarity, index rarity - 1
+    std::vector<std::string> titles;           // "Common" .. "Legendary", set at construction
+    std::vector<double> multipliers;           // 1.2 .. 2.0, set at construction
+
+    static void describe(plat::ClassBuilder<Rune>& b) {
+        GW_FIELDS(b, rarityLevel, requiredGlyphwrightLevel, rarityColors, titles, multipliers);
+    }
+
+    // A rarity outside 1..5 (or outside the lists) has no entry to read: the multiplier reads 1.0
+    // (no change), the title empty text and the colour opaque white, and a log line says so.
+    double getMultiplierAttribute() const;
+    std::string getTitleAttribute() const;
+    plat::Color32 getColorAttribute() const;
+    // "Rank 2" .. "Rank 6" for rarity 1 to 5; "Rank 2" for any other rarity.
+    std::string getRankValueStringAttribute() const;
+
+    // True when r names one of the five rune templates.
+    static bool isValidRarity(int r) { return r >= 1 && r <= 5; }
+};
