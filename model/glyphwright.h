@@ -1,0 +1,195 @@
+// The battle unit: one on every hero and enemy template, one live copy per combatant.
+//
+// A plain bag of public fields that the resolver, the hit pipeline, the abilities, the turn
+// engine and the screens read and write directly, plus the maximum-health formula, a few
+// queries and the conversion to the stored hero record.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/asset.h"
+#include "platform/math.h"
+#include "platform/object.h"
+#include "platform/ref.h"
+
+class Ability;
+class BattleManager;
+class CombatManager;
+class Rune;
+class TalentTree;
+struct GlyphwrightData;
+
+namespace plat {
+class Animator;
+class Camera;
+class SpriteRenderer;
+}  // namespace plat
+
+class Glyphwright : public plat::Component {
+    GW_COMPONENT(Glyphwright, plat::Component)
+public:
+    enum class ROLETYPE { Damage = 0, Tank = 1, Healer = 2 };
+
+    // base and battle numbers
+    int initiative = 0;
+    int nextActivationNumber = 0;
+    int originalHealth = 0;
+    int maxHealth = 0;
+    int currentHealth = 0;
+    int teamNumber = 0;
+    int evasion = 0;
+    int bonusDamage = 0;
+    int bonusDamageTurns = 0;
+    int protectedTurns = 0;
+    int enhancedTurns = 0;
+    int stealthedTurns = 0;
+    int hasteAmount = 0;
+    int hastedTurns = 0;
+    int immuneToCCTurns = 0;
+    int healingDebuffTurns = 0;
+    int tauntTurns = 0;
+    int bonusEvasion = 0;
+    int expereince = 0;
+    int level = 0;
+    int skinId = 0;
+    int orderInDeck = 0;
+    int markedBonusDamage = 0;
+    int markedTurns = 0;
+    int singleAttackBonusDamage = 0;
+    int healOnHitNumberOfHitsRemaining = 0;
+    int healOnHitAmount = 0;
+    int healAttackerOnHitAmount = 0;
+    int damageAttackerOnHitAmount = 0;
+    int talentPoints = 0;
+    int runePowerCost = 0;
+    std::string displayName;
+    std::string skinName;
+    ROLETYPE role = ROLETYPE::Damage;
+
+    // flags
+    bool isCharacterSelect = false;
+    bool inactive = false;
+    bool casting = false;
+    bool stunned = false;
+    bool isGuarded = false;
+    bool isProtected = false;
+    bool isEnhanced = false;
+    bool isStealthed = false;
+    bool isHasted = false;
+    bool immuneToCC = false;
+    bool healingDebuff = false;
+    bool glyphwrightLocked = false;
+    bool glyphwrightInDeck = false;
+    bool isMarked = false;
+    bool isImmune = false;
+    bool taunt = false;
+    bool isMelee = false;
+
+    // links, cast and equipment
+    plat::Ref<BattleManager> battleManager;
+    plat::Ref<CombatManager> combatManager;
+    plat::Ref<Glyphwright> guardedBy;
+    plat::Ref<Ability> castingAbility;
+    plat::Ref<plat::SceneObject> savedTargetGlyphwright;
+    plat::Ref<plat::SceneObject> healthBar;
+    plat::Ref<plat::SceneObject> runeGO;
+    plat::Ref<plat::SceneObject> viableTargetGraphic;
+
+    // overlays shown while a flag is set
+    plat::Ref<plat::SceneObject> enhanceEffect;
+    plat::Ref<plat::SceneObject> guardEffect;
+    plat::Ref<plat::SceneObject> protectEffect;
+    plat::Ref<plat::SceneObject> tauntEffect;
+    plat::Ref<plat::SceneObject> immuneToCCEffect;
+
+    // flag icons: the template and the live ones
+    plat::Ref<plat::SceneObject> abilityEffectIcon;
+    plat::Ref<plat::SceneObject> enhancedAbilityIcon;
+    plat::Ref<plat::SceneObject> hasteAbilityIcon;
+    plat::Ref<plat::SceneObject> protectAbilityIcon;
+    plat::Ref<plat::SceneObject> guardAbilityIcon;
+    plat::Ref<plat::SceneObject> stealthAbilityIcon;
+    plat::Ref<plat::SceneObject> healingDebuffAbilityIcon;
+    plat::Ref<plat::SceneObject> tauntAbilityIcon;
+    plat::Ref<plat::SceneObject> markedAbilityIcon;
+    plat::Ref<plat::SceneObject> immuneAbilityIcon;
+
+    plat::Ref<plat::SceneObject> cardDropAreaTemplate;
+    plat::Ref<plat::SceneObject> cardDropArea;
+    plat::Ref<plat::SceneObject> buffPanelTemplate;
+    plat::Ref<plat::SceneObject> buffPanel;
+
+    // object lists
+    std::vector<plat::Ref<plat::SceneObject>> buffs;
+    std::vector<plat::Ref<plat::SceneObject>> debuffs;
+    std::vector<plat::Ref<plat::SceneObject>> selectedAbilities;
+    std::vector<plat::Ref<plat::SceneObject>> allAbilities;
+    std::vector<plat::Ref<plat::SceneObject>> defaultAbilities;
+
+    // pictures
+    plat::Sprite glyphwrightImage;
+    plat::Sprite glyphwrightPixelImage;
+    plat::Sprite glyphwrightPortraitPixelImage;
+    plat::Sprite enhanceIcon;
+    plat::Sprite hasteIcon;
+    plat::Sprite protectIcon;
+    plat::Sprite guardIcon;
+    plat::Sprite stealthIcon;
+    plat::Sprite healingDebuffIcon;
+    plat::Sprite tauntIcon;
+    plat::Sprite markedIcon;
+    plat::Sprite immuneIcon;
+
+    plat::Ref<Rune> rune;
+    plat::Ref<plat::Animator> animator;
+    std::vector<plat::Ref<plat::SceneObject>> skins;  // index 0 is the base skin
+
+    plat::Color32 debuffColor;
+    plat::Color32 enemyTargetColor;
+    plat::Color32 friendlyTargetColor;
+    plat::Color32 enemyTargetColorStart;
+    plat::Color32 friendlyTargetColorStart;
+
+    plat::Ref<plat::SpriteRenderer> spriteRenderer;
+    plat::Ref<TalentTree> talentTree;
+    std::vector<std::string> allTalents;  // learned talent names, with spaces
+    plat::Ref<plat::Camera> cam;
+    plat::Vec2 screenPos;
+    plat::Color lerpedColor{1, 1, 1, 1};  // opaque white from construction
+
+    // the card piles of a battle
+    std::vector<plat::Ref<plat::SceneObject>> abilitiesInHand;
+    std::vector<plat::Ref<plat::SceneObject>> abilityDeck;
+    std::vector<plat::Ref<plat::SceneObject>> discardDeck;
+
+    // Defined with the class so the field types need not be complete for every includer.
+    static void describe(plat::ClassBuilder<Glyphwright>& b);
+
+    // Maximum health before rounding; also stores the rune component of runeGO in `rune`.
+    float getGlyphwrightMaxHealth();
+    int getTotalEvasion() const;
+    // 100 while stunned, else 100 - evasion - bonusEvasion, never below 0.
+    int getChanceToHit() const;
+    // "Very Slow", "Slow", "Normal", "Fast" or "Very Fast" for the initiative.
+    std::string getInitiativeString() const;
+    // A new stored hero record filled from this unit.
+    GlyphwrightData getSerializableData() const;
+};
+
+// Content writes roles by name ("Tank") as well as by number.
+template <>
+struct plat::EnumNames<Glyphwright::ROLETYPE> {
+    static constexpr bool defined = true;
+    static const std::array<std::pair<std::string_view, Glyphwright::ROLETYPE>, 3>& names() {
+        static const std::array<std::pair<std::string_view, Glyphwright::ROLETYPE>, 3> n{{
+            {"Damage", Glyphwright::ROLETYPE::Damage},
+            {"Tank", Glyphwright::ROLETYPE::Tank},
+            {"Healer", Glyphwright::ROLETYPE::Healer},
+        }};
+        return n;
+    }
+};
