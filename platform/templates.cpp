@@ -217,10 +217,12 @@ void TemplateLibrary::applyComponents(const JsonValue& list, SceneObject& o, con
     TemplateContext ctx(&pending);
     for (std::size_t i = 0; i < list.size(); ++i) {
         JsonValue cv = list.at(i);
-        if (!cv.isObject() || !cv.get("type").isString()) {
+        // A class with a field of its own called "type" names itself with "component" instead.
+        const char* classKey = cv.isObject() && cv.has("component") ? "component" : "type";
+        if (!cv.isObject() || !cv.get(classKey).isString()) {
             throw ContentError(source + ": " + cv.path() + ": a component needs a \"type\"");
         }
-        std::string type = cv.get("type").asString();
+        std::string type = cv.get(classKey).asString();
         const ClassInfo* info = ClassRegistry::find(type);
         if (!info) throw ContentError(source + ": " + cv.path() + ".type: unknown component type \"" + type + "\"");
         Component* c = nullptr;
@@ -235,7 +237,7 @@ void TemplateLibrary::applyComponents(const JsonValue& list, SceneObject& o, con
             c = o.addComponent(*info);
         }
         for (const auto& k : cv.keys()) {
-            if (k == "type") continue;
+            if (k == classKey) continue;
             JsonValue fv = cv.get(k);
             if (k == "enabled") {
                 if (!FieldTraits<bool>::read(fv, c->enabled, ctx)) throw ContentError(source + ": " + ctx.error);

@@ -13,6 +13,8 @@
 // "instance" makes the child a copy of another template; the keys beside it override the
 // copy's name, tag, active flag, position and scale, and its components' fields (a component
 // entry whose type the copy already has changes that component; any other is added).
+// A component whose class has a field called "type" (an ability's "offense") names its class
+// with "component" instead: { "component": "Ability", "type": "offense" }.
 // Reference fields are paths, as object.h describes. Template objects never run; instantiate
 // makes live copies. Any problem throws ContentError naming the file and the key.
 #pragma once
