@@ -110,7 +110,13 @@ SceneObject* TemplateLibrary::build(const std::string& key, const std::string& s
                     sub = ref.substr(hash + 1);
                     ref = ref.substr(0, hash);
                 }
-                SceneObject* other = loadKey(ref, true);
+                SceneObject* other = nullptr;
+                try {
+                    other = loadKey(ref, true);
+                } catch (const ContentError& e) {
+                    // Name the key that refers, not only the file that is missing or broken.
+                    throw ContentError(source + ": " + p.at.path() + ": " + e.what());
+                }
                 target = sub.empty() ? other : other->findChild(sub);
             } else {
                 throw ContentError(source + ": " + p.at.path() + ": a reference starts with \"/\" (this file) or \"@\" (another template), found \"" + text + "\"");
