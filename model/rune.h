@@ -8,6 +8,10 @@
 #include "platform/math.h"
 #include "platform/object.h"
 
+namespace plat {
+class TemplateLibrary;
+}
+
 class Rune : public plat::Component {
     GW_COMPONENT(Rune, plat::Component)
 public:
@@ -33,4 +37,24 @@ public:
 
     // True when r names one of the five rune templates.
     static bool isValidRarity(int r) { return r >= 1 && r <= 5; }
+
+    // The five rune templates of the folder "runes" in rarity order (index r - 1 holds rarity
+    // r). Throws plat::ContentError naming the file and the key unless the folder holds exactly
+    // one Rune of each rarity 1..5, each with five colours.
+    static std::vector<plat::SceneObject*> loadTemplates(plat::TemplateLibrary& library);
+
+    // The template of a stored rarity r in a list of the five templates in rarity order: none for
+    // 0 (no rune) and, with a log line, for a rarity the list does not hold.
+    template <class List>
+    static auto templateForRarity(const List& runesInRarityOrder, int rarity) -> typename List::value_type {
+        if (rarity == 0) return {};
+        if (rarity < 0 || static_cast<std::size_t>(rarity) > runesInRarityOrder.size()) {
+            logMissingRarity(rarity);
+            return {};
+        }
+        return runesInRarityOrder[static_cast<std::size_t>(rarity - 1)];
+    }
+
+private:
+    static void logMissingRarity(int rarity);
 };

@@ -1,0 +1,113 @@
+// The signed-in player, shared by every scene: the main menu fills it at sign-in, the party
+// screen, the forge, the results screen and the daily quests change it, and every save sends
+// values from it. Nothing of it is stored on the device.
+//
+// The experience tables, the loading tips and the rating divisions are template data
+// (content/player/PlayerTables.json, component PlayerTables); start-up calls
+// PlayerStatus::loadTables once. Until then the tables read as zeros, no tip exists and no
+// rating earns a division.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "model/records.h"
+#include "platform/calendar.h"
+#include "platform/object.h"
+
+namespace plat {
+class TemplateLibrary;
+}
+
+// Entry k of an experience table is the experience at which level k begins; entries 0 and 1
+// are 0 and the last index is the top level.
+using ExperienceTable = std::array<int, records::kMaxLevel + 1>;
+
+// The template that carries the player tables.
+class PlayerTables : public plat::Component {
+    GW_COMPONENT(PlayerTables, plat::Component)
+public:
+    std::vector<int> glyphwrightLevelArray;  // hero experience table, 21 entries
+    std::vector<int> profileLevelArray;      // profile experience table, 21 entries
+    std::vector<std::string> loadingTips;
+    // Ratings above the first limit earn a division; each further limit passed is one division
+    // better: limits L0 < L1 < ... < Ln give division n+1 for L0 < rating <= L1, ... and
+    // division 1 above Ln.
+    std::vector<int> divisionRatingLimits;
+
+    static void describe(plat::ClassBuilder<PlayerTables>& b) {
+        GW_FIELDS(b, glyphwrightLevelArray, profileLevelArray, loadingTips, divisionRatingLimits);
+    }
+};
+
+class PlayerStatus {
+public:
+    PlayerStatus() = delete;
+
+    static inline bool loggedIn = false;
+    static inline bool receivedArenaSeasonRewards = false;
+    static inline bool finalTutorial = false;
+    static inline bool applyRuneTutorial = false;
+    static inline int playerId = 0;
+    static inline std::string firstName;
+    static inline std::string lastName;
+    static inline std::string userName;
+    static inline std::string email;
+    static inline std::string apiToken;  // secret: never log it
+    static inline int level = 0;
+    static inline int experience = 0;  // 0 marks a new player
+    static inline int currency = 0;
+    static inline int dailyCompetitiveGames = 0;
+    static inline int currentArenaSeason = 0;
+    static inline plat::DateTime seasonEndDate;
+    static inline plat::DateTime dailyCompetitiveDeadline;
+    static inline plat::DateTime lastQuestReceivedDate;
+    static inline int competitivePoints = 0;
+    static inline int glyphwrightUnlockTokens = 0;
+    static inline int abilityUnlockTokens = 0;
+    static inline int matchmakingRating = 0;
+    static inline double partyStrength = 0.0;
+    static inline RuneData runeData;
+    static inline AllGlyphwrightData allGlyphwrightData;
+    static inline AllLevelData allLevelData;
+
+    // Opponent account ids of the last battles, oldest first (0 for a computer opponent).
+    static std::vector<int>& previousOpponentIds() { return opponentIds; }
+    static std::vector<QuestData>& activeQuests() { return quests; }
+
+    static inline ExperienceTable glyphwrightLevelArray{};
+    static inline ExperienceTable profileLevelArray{};
+    static inline std::vector<std::string> loadingTips;
+    static inline std::vector<int> divisionRatingLimits;
+
+    // Appends the opponent of a battle that starts, dropping the oldest first so that the list
+    // keeps the last three.
+    static void addPreviousOpponent(int opponentId);
+
+    // The level an experience reaches on a table: the highest k from 1 to 20 whose entry the
+    // experience has reached.
+    static int levelForExperience(const ExperienceTable& table, int experience);
+    // The experience at which a level begins, none for a level outside 1..20.
+    static std::optional<int> experienceForLevel(const ExperienceTable& table, int level);
+
+    // The arena division of a rating, 1 best; none up to the first limit.
+    static std::optional<int> ratingDivision(int rating);
+
+    // "Tip: " and one loading tip drawn uniformly with the cosmetic stream; empty text when no
+    // tip is loaded.
+    static std::string drawLoadingTip();
+
+    // Fills the tables, the tips and the division limits from the template "player/PlayerTables".
+    // Throws plat::ContentError naming the file and the key when a table does not have 21
+    // non-decreasing entries starting 0, 0, when there is no tip, or when the limits do not rise.
+    static void loadTables(plat::TemplateLibrary& library);
+
+    // Back to the state at process start (tables and tips unloaded), for tests.
+    static void reset();
+
+private:
+    static inline std::vector<int> opponentIds;
+    static inline std::vector<QuestData> quests;
+};
