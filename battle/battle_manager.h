@@ -1,0 +1,179 @@
+// The battle controller of the battle scene (one component on the object "BattleManager").
+//
+// It builds both parties, runs the start countdown, the tick-based turn loop with the four-card
+// hand, the horde waves and the end of the battle. Its parts live in separate files:
+//   battle_manager.cpp  the turn engine (choosing the acting unit, upkeep, the hand, turn end)
+//   battle_loadout.cpp  ability loadouts, computer rune tiers, default and battle-start talents
+//   battle_setup.cpp    building both parties from stored records, the scene or random heroes
+//   battle_end.cpp      start sequence, countdown, match clock, victory check, horde waves
+//
+// Everything runs on the scene thread. A turn is in progress from the moment startNextTurn picks
+// `currentCharacter` until endTurn empties it; every turn end starts exactly one
+// continueToNextTurn, which waits a second before the victory check and the next turn.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "model/glyphwright.h"
+#include "model/records.h"
+#include "platform/object.h"
+#include "platform/ref.h"
+#include "platform/routine.h"
+
+class Ability;
+class CombatManager;
+class Deck;
+class PostBattleManager;
+class TutorialScreens;
+class UIManager;
+
+namespace plat {
+class Text;
+}
+
+class BattleManager : public plat::Component {
+    GW_COMPONENT(BattleManager, plat::Component)
+public:
+    // ---- the turn loop
+    std::vector<plat::Ref<plat::SceneObject>> activeGlyphwrights;  // both teams; fallen stay, inactive
+    std::vector<plat::Ref<plat::SceneObject>> initiativePreviewGlyphwrights;
+    plat::Ref<plat::SceneObject> currentCharacter;  // empty between turns
+    int activationTurnCount = 0;                    // the tick counter
+    int turnCount = 0;                              // turns begun in this battle
+    bool hasDiscarded = false;
+    int abilityInHandSelected = 0;  // hand position 0-3 of the card the player selected last
+    bool gameOver = false;
+    bool waveDefeated = false;
+
+    // ---- first-battle tutorial panels (each may be absent)
+    int nextTutorialStep = 1;
+    plat::Ref<::TutorialScreens> TutorialScreens;
+    plat::Ref<::TutorialScreens> StepTwo;
+    plat::Ref<::TutorialScreens> StepThree;
+    plat::Ref<::TutorialScreens> StepFour;
+    plat::Ref<::TutorialScreens> StepFive;
+
+    // ---- scene values of the turn engine
+    plat::Ref<plat::SceneObject> currentCharacterIdentifier;  // marker template at the acting unit
+    plat::Ref<plat::Text> remainingCardsInDeckCount;
+    plat::Ref<CombatManager> combatManager;
+    plat::Ref<UIManager> uiManager;
+    plat::Ref<PostBattleManager> postBattleManager;
+
+    // ---- party assembly
+    plat::Ref<plat::Text> opponentName;
+    plat::Ref<plat::Text> opponentLevel;
+    std::vector<plat::Ref<plat::SceneObject>> spawnLocations2D;  // 0-2 team 1, 3-5 team 2
+    std::vector<plat::Ref<plat::SceneObject>> allGlyphwrights;   // hero templates, folder order
+    std::vector<plat::Ref<plat::SceneObject>> runes;  // the five rune templates, common first
+    plat::Ref<plat::SceneObject> player;
+    plat::Ref<plat::SceneObject> opponent;
+    std::vector<GlyphwrightData> playerSavedGlyphwrights;
+    std::vector<GlyphwrightData> opponentSavedGlyphwrights;
+
+    // ---- battle start, clock and horde waves
+    int waveNumber = 0;
+    float hordeWaveMultiplier = 1;
+    bool startTimer = false;
+    float startTime = 0;
+    bool isRunning = false;
+    std::vector<plat::Ref<plat::SceneObject>> levels;  // backdrops, one of which is shown
+    plat::Ref<plat::SceneObject> rainEffect;
+    plat::Ref<plat::SceneObject> snowEffect;
+    plat::Ref<plat::Text> waveText;
+    plat::Ref<plat::Text> waveMultiplierText;
+
+    // Defined with the turn engine so the field types need not be complete for every includer.
+    static void describe(plat::ClassBuilder<BattleManager>& b);
+
+    // ---- engine callbacks (start sequence; options key, match clock, walk-in)
+    void start() override;
+    void update() override;
+
+    // ---- turn engine
+    // Ends the acting unit's turn: moves it on by its initiative less its haste (not while it
+    // casts), empties currentCharacter and starts the pause before the next turn. A call with no
+    // turn in progress, or a press while the acting unit's action is still playing out, is
+    // refused: each turn ends exactly once.
+    void endTurn();
+    // The played card (CombatManager::selectedAbility) leaves the hand for the discard pile.
+    void useAbilityCard();
+    // Discards the selected card and draws a replacement; the turn goes on.
+    void discardAbilityAndDraw();
+    // Hands the acting unit of either team to its decision list (the auto-combat button).
+    void autoTurn();
+    // Tutorial overlay messages, reached by name.
+    void continueTutorialStepThree();
+    void enableDragForAbilityCards();
+    void showPriamryAbilityContainer();
+    void hidePriamryAbilityContainer();
+
+    // ---- loadouts, rune tiers and talents
+    std::vector<std::string> getGlyphwrightDefaultTalentTree(Glyphwright::ROLETYPE role, int level);
+    void addRunesToRandomDeck(Glyphwright& glyphwright);
+    void addRunesToRandomAbilityDeck(Ability& ability);
+    void setGlyphwrightAbilityDefaults(plat::SceneObject& glyphwrightGO);
+    plat::Ref<plat::SceneObject> setGlyphwrightAbilityLoadout(plat::SceneObject& glyphwrightGO,
+                                                             const GlyphwrightData& glyphwrightData,
+                                                             std::vector<plat::Ref<plat::SceneObject>> abilities);
+    void applyBattleTalents(plat::SceneObject& glyphwright);
+
+    // ---- party assembly
+    void loadAllGlyphwrightsFromPlayerData();
+    void loadAllGlyphwrightsFromLocalData();
+    void createPlayerDeck();
+    void createOpponentDeck();
+    void createDeckFromGlyphwrightData(Deck& gameDeck, const std::vector<GlyphwrightData>& savedGlyphwrights,
+                                       int teamNumber);
+    std::vector<plat::Ref<plat::SceneObject>> createNewRandomDeck();
+
+    // ---- battle end
+    void checkForVictoryConditions();
+    void botWins();
+
+protected:
+    // Steps of the battle's own flow. Protected rather than private so a test can drive one
+    // step at a time through a subclass.
+
+    // turn engine
+    void startNextTurn();
+    plat::Routine continueToNextTurn();
+    void drawAbilityHand();
+    void executeDebuffs();
+    void executeBuffs();
+    void checkForBuffResets();
+    void reduceBuffsAndDebuffsIcons();
+    void setCurrentGlyphwrightMarker();
+    void destroyCurrentGlyphwrightMarker();
+
+    // battle start, countdown, waves and end
+    void chooseLevel();
+    void setHordeWaveMultiplier();
+    void initializeBattle();
+    void setCharacters(bool skipTeamOne);
+    void sortCharacterOrder();
+    void addOpponentToHistory();
+    void setBattle();
+    void startCountdownTimer();
+    plat::Routine CountdownToStart();
+    void playerWins();
+    void startNextWave();
+    void cleanUpPreviousWave();
+    void startNextWaveTimer();
+    plat::Routine nextWaveCountdown();
+
+private:
+    // One status-effect list's countdown (executeDebuffs and executeBuffs share it).
+    void tickEffects(std::vector<plat::Ref<plat::SceneObject>>& effects);
+    // Shuffles a draw pile: a fresh random key per card, stable sort ascending.
+    static void shuffleCards(std::vector<plat::Ref<plat::SceneObject>>& pile);
+    // Calls startAITurn on the unit's decision list; a missing list or an error ends a
+    // team-2 turn rather than stalling the battle.
+    void handOverToDecisionList(Glyphwright& unit);
+    // The hand position of the played or discarded card; -1 when there is none.
+    int handIndexOfSelectedCard(const Glyphwright& unit, const plat::Ref<plat::SceneObject>& card) const;
+
+    // Set while the acting unit's chosen ability or cast is playing out, until its turn ends.
+    bool actionPlaying_ = false;
+};
