@@ -174,6 +174,9 @@ private:
     // The hand position of the played or discarded card; -1 when there is none.
     int handIndexOfSelectedCard(const Glyphwright& unit, const plat::Ref<plat::SceneObject>& card) const;
 
+    // By identity, so a turn whose unit object went away can still be ended.
+    bool turnInProgress() const { return currentCharacter.rawLife() != nullptr; }
+
     // Set while the acting unit's chosen ability or cast is playing out, until its turn ends.
     bool actionPlaying_ = false;
 };

@@ -1,0 +1,9 @@
+#include "battle/register.h"
+
+#include "battle/battle_manager.h"
+#include "platform/object.h"
+
+// One line per component class of the battle folder.
+void registerBattleComponents() {
+    plat::registerComponent<BattleManager>();
+}

@@ -1,0 +1,13 @@
+// The step-by-step tutorial overlay of a screen. Members are added as the rest of the class is
+// built.
+#pragma once
+
+#include "platform/object.h"
+
+class TutorialScreens : public plat::Component {
+    GW_COMPONENT(TutorialScreens, plat::Component)
+public:
+    bool isTyping = false;  // the current screen's text is still being typed out
+
+    static void describe(plat::ClassBuilder<TutorialScreens>& b) { GW_FIELDS(b, isTyping); }
+};
