@@ -193,8 +193,8 @@ struct FieldTraits<I, std::enable_if_t<std::is_integral_v<I> && !std::is_same_v<
             return false;
         }
         long long x = v.asInt64();
-        if (x < static_cast<long long>(std::numeric_limits<I>::min()) ||
-            x > static_cast<long long>(std::numeric_limits<I>::max())) {
+        // in_range, not casts of min/max: the max of a 64-bit unsigned type casts to -1.
+        if (!std::in_range<I>(x)) {
             ctx.fail(v, "whole number out of range: " + std::to_string(x));
             return false;
         }
@@ -395,7 +395,11 @@ struct FieldTraits<R> {
         return readRecord(v, out, ctx);
     }
     static void write(JsonWriter& w, const R& r) { writeRecord(w, r); }
-    static void copy(const R& s, R& d, const RefRemap&) { d = s; }
+    // Field by field, so references held in records follow a copied tree like any other.
+    static void copy(const R& s, R& d, const RefRemap& remap) {
+        d = s;
+        for (const auto& f : R::recordInfo().fields) f.copy(s, d, remap);
+    }
 };
 
 }  // namespace plat

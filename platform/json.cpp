@@ -1,6 +1,7 @@
 #include "platform/json.h"
 
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
@@ -37,6 +38,8 @@ bool JsonValue::asBool() const { return isBool() && node(node_).get<bool>(); }
 long long JsonValue::asInt64() const {
     if (!isNumber()) return 0;
     const Node& n = node(node_);
+    // Saturate instead of wrapping, so 18446744073709551615 fails range checks rather than reading as -1.
+    if (n.is_number_unsigned() && n.get<unsigned long long>() > static_cast<unsigned long long>(LLONG_MAX)) return LLONG_MAX;
     if (n.is_number_integer()) return n.get<long long>();
     return static_cast<long long>(n.get<double>());
 }

@@ -95,7 +95,15 @@ SceneObject* TemplateLibrary::build(const std::string& key, const std::string& s
     auto slash = key.rfind('/');
     std::string stem = slash == std::string::npos ? key : key.substr(slash + 1);
     try {
-        buildObject(doc, nullptr, source, pending, root);
+        // Keys being built, so an "instance" of a file inside itself is an error, not endless recursion.
+        loading_.push_back(key);
+        try {
+            buildObject(doc, nullptr, source, pending, root);
+        } catch (...) {
+            loading_.pop_back();
+            throw;
+        }
+        loading_.pop_back();
         if (!doc.has("name")) root->name = stem;
         byKey_[key] = root;  // before resolving, so references back to this file resolve
         for (auto& p : pending) {
@@ -182,7 +190,16 @@ SceneObject* TemplateLibrary::buildObject(const JsonValue& v, SceneObject* paren
         if (!inst.isString() || ref.size() < 2 || ref[0] != '@') {
             throw ContentError(source + ": " + inst.path() + ": expected \"@folder/name\" of another template");
         }
-        SceneObject* other = loadKey(ref.substr(1), true);
+        std::string otherKey = ref.substr(1);
+        if (std::find(loading_.begin(), loading_.end(), otherKey) != loading_.end()) {
+            throw ContentError(source + ": " + inst.path() + ": \"" + ref + "\" would contain itself");
+        }
+        SceneObject* other = nullptr;
+        try {
+            other = loadKey(otherKey, true);
+        } catch (const ContentError& e) {
+            throw ContentError(source + ": " + inst.path() + ": " + e.what());
+        }
         RefRemap remap;
         std::vector<std::pair<const Component*, Component*>> comps;
         o = cloneTemplate(*other, parent, remap, comps, make);
@@ -221,6 +238,10 @@ void TemplateLibrary::applyComponents(const JsonValue& list, SceneObject& o, con
                                       std::vector<Pending>& pending) {
     if (!list.isArray()) throw ContentError(source + ": " + list.path() + ": expected a list of components");
     TemplateContext ctx(&pending);
+    // Only components that came with an "instance" copy are changed by an entry of their type,
+    // each by one entry; every other entry adds a component (an object may hold two of a type).
+    const std::size_t inherited = o.components().size();
+    std::vector<bool> matched(inherited, false);
     for (std::size_t i = 0; i < list.size(); ++i) {
         JsonValue cv = list.at(i);
         // A class with a field of its own called "type" names itself with "component" instead.
@@ -232,9 +253,10 @@ void TemplateLibrary::applyComponents(const JsonValue& list, SceneObject& o, con
         const ClassInfo* info = ClassRegistry::find(type);
         if (!info) throw ContentError(source + ": " + cv.path() + ".type: unknown component type \"" + type + "\"");
         Component* c = nullptr;
-        for (const auto& existing : o.components()) {
-            if (&existing->classInfo() == info) {
-                c = existing.get();
+        for (std::size_t j = 0; j < inherited; ++j) {
+            if (!matched[j] && &o.components()[j]->classInfo() == info) {
+                matched[j] = true;
+                c = o.components()[j].get();
                 break;
             }
         }

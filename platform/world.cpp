@@ -196,7 +196,7 @@ void World::destroy(SceneObject* o, double delaySeconds) {
 void World::destroy(Component* c) {
     if (!c || c->pendingDestroy_ || !c->owner_ || c->owner_->isTemplate_) return;
     c->pendingDestroy_ = true;
-    pendingComponentDestroys_.push_back(c);
+    pendingComponentDestroys_.emplace_back(c);
     destroyPending_ = true;
 }
 
@@ -235,8 +235,9 @@ void World::processDestroys() {
         destroyPending_ = false;
         auto comps = std::move(pendingComponentDestroys_);
         pendingComponentDestroys_.clear();
-        for (Component* c : comps) {
-            if (!c->alive()) continue;
+        for (const Ref<Component>& ref : comps) {
+            Component* c = ref.get();
+            if (!c) continue;
             routines_.stopOwnedBy(c);
             if (c->enabledCalled_) {
                 c->enabledCalled_ = false;

@@ -139,7 +139,8 @@ private:
 
     std::vector<std::unique_ptr<SceneObject>> objects_;  // live objects in creation order
     std::vector<std::pair<std::int64_t, Ref<SceneObject>>> delayedDestroys_;
-    std::vector<Component*> pendingComponentDestroys_;
+    // Handles, not pointers: the owner may be destroyed (and freed) before the queue is read.
+    std::vector<Ref<Component>> pendingComponentDestroys_;
     bool destroyPending_ = false;
     std::map<std::string, std::function<void(World&)>, std::less<>> scenes_;
     std::string activeScene_;

@@ -1,0 +1,267 @@
+// Templates: loading, internal and external references, "instance" children, live copies, and
+// the errors a broken content file gives.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/runner.h"
+#include "platform/services.h"
+#include "platform/templates.h"
+#include "platform/world.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using plat::Ref;
+using plat::SceneObject;
+using plat::World;
+
+int g_awakes = 0;
+
+struct TplSlot {
+    std::string id;
+    Ref<SceneObject> where;
+    GW_RECORD(TplSlot, id, where)
+};
+
+class TplBar : public plat::Component {
+    GW_COMPONENT(TplBar, plat::Component)
+public:
+    float fill = 1;
+    Ref<SceneObject> anchor;
+    static void describe(plat::ClassBuilder<TplBar>& b) { GW_FIELDS(b, fill, anchor); }
+};
+
+class TplUnit : public plat::Component {
+    GW_COMPONENT(TplUnit, plat::Component)
+public:
+    int initiative = 0;
+    Ref<SceneObject> self;
+    Ref<SceneObject> frame;
+    Ref<TplBar> bar;
+    std::vector<Ref<SceneObject>> abilities;
+    std::vector<TplSlot> slots;
+    static void describe(plat::ClassBuilder<TplUnit>& b) { GW_FIELDS(b, initiative, self, frame, bar, abilities, slots); }
+    void awake() override { ++g_awakes; }
+};
+
+class TplExtra : public plat::Component {
+    GW_COMPONENT(TplExtra, plat::Component)
+public:
+    std::string note;
+    static void describe(plat::ClassBuilder<TplExtra>& b) { GW_FIELDS(b, note); }
+};
+
+constexpr const char* kMarker = R"({
+    "name": "Marker",
+    "components": [ { "type": "TplBar", "fill": 1, "anchor": "/Icon" } ],
+    "children": [ { "name": "Icon" } ]
+})";
+
+constexpr const char* kUnit = R"({
+    "name": "Unit", "tag": "Glyphwright",
+    "components": [ { "type": "TplUnit", "initiative": 14, "self": "/", "frame": "/Frame",
+                      "bar": "/Frame/Bar",
+                      "abilities": ["@test/Backstab", "/Frame", "@test/Marker#Icon"],
+                      "slots": [ { "id": "hp", "where": "/Frame/Bar" }, { "id": "none" } ] } ],
+    "children": [
+        { "name": "Frame", "position": [1, 2, 0],
+          "children": [ { "name": "Bar", "components": [ { "type": "TplBar", "fill": 0.25, "anchor": "/" } ] } ] },
+        { "instance": "@test/Marker", "name": "Timer", "tag": "Clock", "position": [3, 4], "active": false,
+          "components": [ { "type": "TplBar", "fill": 0.5 }, { "type": "TplExtra", "note": "added" } ] }
+    ]
+})";
+
+struct TemplatesFixture : ::testing::Test {
+    plat::TestServices services;
+    World world;
+    plat::TemplateLibrary& lib = world.templates();
+
+    void SetUp() override {
+        plat::registerComponent<TplBar>();
+        plat::registerComponent<TplUnit>();
+        plat::registerComponent<TplExtra>();
+        g_awakes = 0;
+        lib.loadFromText("test/Backstab", R"({ "components": [] })");
+        lib.loadFromText("test/Marker", kMarker);
+    }
+};
+
+TEST_F(TemplatesFixture, TwoLiveCopiesEachPointAtTheirOwnTreeAndShareExternalTemplates) {
+    SceneObject* tmpl = lib.loadFromText("test/Unit", kUnit);
+    SceneObject* backstab = lib.get("test/Backstab");
+    SceneObject* markerIcon = lib.get("test/Marker")->findChild("Icon");
+    EXPECT_EQ(g_awakes, 0);  // templates never run
+    ASSERT_TRUE(tmpl->isTemplate());
+
+    SceneObject* a = world.instantiate(*tmpl);
+    SceneObject* b = world.instantiate(*tmpl, plat::Vec3{10, 0, 0});
+    EXPECT_EQ(g_awakes, 2);
+    ASSERT_NE(a, b);
+
+    for (SceneObject* copy : {a, b}) {
+        SCOPED_TRACE(copy == a ? "copy a" : "copy b");
+        EXPECT_FALSE(copy->isTemplate());
+        auto* unit = copy->getComponent<TplUnit>();
+        ASSERT_NE(unit, nullptr);
+        SceneObject* frame = copy->findChild("Frame");
+        SceneObject* barObj = copy->findChild("Frame/Bar");
+        ASSERT_TRUE(frame && barObj);
+        EXPECT_EQ(unit->initiative, 14);
+        EXPECT_EQ(unit->self.get(), copy);
+        EXPECT_EQ(unit->frame.get(), frame);
+        EXPECT_EQ(unit->bar.get(), barObj->getComponent<TplBar>());
+        EXPECT_EQ(barObj->getComponent<TplBar>()->anchor.get(), copy);
+        EXPECT_FLOAT_EQ(barObj->getComponent<TplBar>()->fill, 0.25f);
+        ASSERT_EQ(unit->abilities.size(), 3u);
+        EXPECT_EQ(unit->abilities[0].get(), backstab);  // shared, still the template
+        EXPECT_EQ(unit->abilities[1].get(), frame);
+        EXPECT_EQ(unit->abilities[2].get(), markerIcon);
+        // References inside records inside lists follow the copy too.
+        ASSERT_EQ(unit->slots.size(), 2u);
+        EXPECT_EQ(unit->slots[0].id, "hp");
+        EXPECT_EQ(unit->slots[0].where.get(), barObj);
+        EXPECT_FALSE(unit->slots[1].where);
+
+        // The instance child: a copy of Marker with its overrides, its own reference inside it.
+        SceneObject* timer = copy->findChild("Timer");
+        ASSERT_NE(timer, nullptr);
+        EXPECT_EQ(timer->tag, "Clock");
+        EXPECT_FALSE(timer->activeSelf());
+        EXPECT_FLOAT_EQ(timer->transform.localPosition.x, 3);
+        EXPECT_FLOAT_EQ(timer->transform.localPosition.y, 4);
+        ASSERT_EQ(timer->components().size(), 2u);
+        auto* timerBar = timer->getComponent<TplBar>();
+        EXPECT_FLOAT_EQ(timerBar->fill, 0.5f);
+        EXPECT_EQ(timerBar->anchor.get(), timer->findChild("Icon"));
+        EXPECT_EQ(timer->getComponent<TplExtra>()->note, "added");
+    }
+    EXPECT_FLOAT_EQ(b->position().x, 10);
+
+    // The copies are independent of each other and of the template.
+    a->getComponent<TplUnit>()->initiative = 99;
+    a->findChild("Frame")->name = "Renamed";
+    EXPECT_EQ(b->getComponent<TplUnit>()->initiative, 14);
+    EXPECT_EQ(tmpl->getComponent<TplUnit>()->initiative, 14);
+    EXPECT_NE(b->findChild("Frame"), nullptr);
+    // Marker itself is untouched by the instance overrides.
+    EXPECT_FLOAT_EQ(lib.get("test/Marker")->getComponent<TplBar>()->fill, 1.0f);
+    EXPECT_EQ(lib.get("test/Marker")->name, "Marker");
+    // Destroying one copy leaves the other whole.
+    world.stepFrame(plat::HeadlessRunner::kDefaultStep);
+    world.destroy(a);
+    world.stepFrame(plat::HeadlessRunner::kDefaultStep);
+    EXPECT_EQ(b->getComponent<TplUnit>()->frame.get(), b->findChild("Frame"));
+    EXPECT_EQ(b->getComponent<TplUnit>()->abilities[0].get(), backstab);
+}
+
+TEST_F(TemplatesFixture, KeysNamesAndRepeatedComponentTypes) {
+    SceneObject* t = lib.loadFromText("test/Twice", R"({
+        "components": [ { "type": "TplBar", "fill": 0.1 }, { "type": "TplBar", "fill": 0.2 } ] })");
+    EXPECT_EQ(t->name, "Twice");  // the file name when the file gives none
+    EXPECT_EQ(lib.keyOf(t), "test/Twice");
+    EXPECT_TRUE(lib.isLoaded("test/Twice"));
+    EXPECT_EQ(lib.loadFromText("test/Twice", "{}"), t);  // loaded once
+    // Two entries of one type on a plain object are two components.
+    auto bars = t->getComponents<TplBar>();
+    ASSERT_EQ(bars.size(), 2u);
+    EXPECT_FLOAT_EQ(bars[0]->fill, 0.1f);
+    EXPECT_FLOAT_EQ(bars[1]->fill, 0.2f);
+    // Reference targets are written back as paths in dumps.
+    SceneObject* u = lib.loadFromText("test/Unit", kUnit);
+    const std::string dump = plat::dumpObject(*u);
+    EXPECT_NE(dump.find(R"("abilities":["@test/Backstab","@test/Unit#Frame","@test/Marker#Icon"])"),
+              std::string::npos)
+        << dump;
+}
+
+// ---------------------------------------------------------------- broken content
+
+struct BadCase {
+    const char* name;
+    const char* text;
+    std::vector<std::string> mustName;  // the key path and other words the message must hold
+};
+
+class BrokenTemplate : public TemplatesFixture, public ::testing::WithParamInterface<BadCase> {
+protected:
+    fs::path dir;
+    void SetUp() override {
+        TemplatesFixture::SetUp();
+        dir = fs::path(testing::TempDir()) / ("gw_bad_templates_" + std::to_string(::getpid()));
+        fs::create_directories(dir / "bad");
+        lib.setContentRoot(dir.string());
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    void write(const std::string& key, const std::string& text) {
+        std::ofstream(dir / (key + ".json")) << text;
+    }
+};
+
+TEST_P(BrokenTemplate, GivesOneContentErrorNamingTheFileAndTheKey) {
+    const BadCase& c = GetParam();
+    const std::string key = std::string("bad/") + c.name;
+    write(key, c.text);
+    std::string message;
+    try {
+        lib.get(key);
+        FAIL() << "no error for " << c.name;
+    } catch (const plat::ContentError& e) {
+        message = e.what();
+    }
+    EXPECT_NE(message.find((dir / (key + ".json")).string()), std::string::npos) << message;
+    for (const auto& word : c.mustName) EXPECT_NE(message.find(word), std::string::npos) << message;
+    EXPECT_FALSE(lib.isLoaded(key));
+    EXPECT_THROW(lib.get(key), plat::ContentError);  // still broken on the next try
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BrokenTemplate,
+    ::testing::Values(
+        BadCase{"Parse", R"({"name": "X", "components": [ )", {"parse error"}},
+        BadCase{"NotAnObject", "[1, 2]", {"one object"}},
+        BadCase{"UnknownKey", R"({"children": [ { "name": "C", "colour": 1 } ]})", {"children[0].colour", "unknown key"}},
+        BadCase{"UnknownType", R"({"components": [ { "type": "TplNope" } ]})", {"components[0].type", "TplNope"}},
+        BadCase{"NoType", R"({"components": [ { "fill": 1 } ]})", {"components[0]", "\"type\""}},
+        BadCase{"UnknownField", R"({"components": [ { "type": "TplBar", "fil": 1 } ]})",
+                {"components[0].fil", "unknown field of TplBar"}},
+        BadCase{"WrongType",
+                R"({"children": [ { "name": "C", "components": [ { "type": "TplBar", "fill": "full" } ] } ]})",
+                {"children[0].components[0].fill", "expected a number, found a text"}},
+        BadCase{"WrongTypeInRecordList",
+                R"({"components": [ { "type": "TplUnit", "slots": [ { "id": 3 } ] } ]})",
+                {"components[0].slots[0].id", "expected a text"}},
+        BadCase{"WrongTypeOfReference", R"({"components": [ { "type": "TplBar", "anchor": 5 } ]})",
+                {"components[0].anchor", "expected an object path"}},
+        BadCase{"DanglingPath", R"({"components": [ { "type": "TplBar", "anchor": "/Nope" } ]})",
+                {"components[0].anchor", "/Nope"}},
+        BadCase{"DanglingTemplate", R"({"components": [ { "type": "TplUnit", "abilities": ["/", "@test/Missing"] } ]})",
+                {"components[0].abilities[1]", "test/Missing"}},
+        BadCase{"DanglingChildOfTemplate", R"({"components": [ { "type": "TplBar", "anchor": "@test/Marker#Nope" } ]})",
+                {"components[0].anchor", "@test/Marker#Nope"}},
+        BadCase{"ReferenceWithoutPrefix", R"({"components": [ { "type": "TplBar", "anchor": "Frame" } ]})",
+                {"components[0].anchor", "\"Frame\""}},
+        BadCase{"MissingComponentOnTarget", R"({"components": [ { "type": "TplUnit", "bar": "/" } ]})",
+                {"components[0].bar", "has no TplBar"}},
+        BadCase{"MissingInstance", R"({"children": [ { "instance": "@test/Missing" } ]})",
+                {"children[0].instance", "test/Missing"}},
+        BadCase{"InstanceOfItself", R"({"children": [ { "instance": "@bad/InstanceOfItself" } ]})",
+                {"children[0].instance", "@bad/InstanceOfItself"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TemplatesFixture, AFileThatIsMissingIsAnErrorOnlyForGet) {
+    lib.setContentRoot((fs::path(testing::TempDir()) / "gw_no_such_dir").string());
+    EXPECT_EQ(lib.tryGet("heroes/Nobody"), nullptr);
+    try {
+        lib.get("heroes/Nobody");
+        FAIL();
+    } catch (const plat::ContentError& e) {
+        EXPECT_NE(std::string(e.what()).find("heroes/Nobody.json"), std::string::npos) << e.what();
+    }
+}
+
+}  // namespace
