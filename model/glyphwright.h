@@ -18,6 +18,7 @@
 
 class Ability;
 class BattleManager;
+class GlyphwrightSkin;
 class CombatManager;
 class Rune;
 class TalentTree;
@@ -27,6 +28,7 @@ namespace plat {
 class Animator;
 class Camera;
 class SpriteRenderer;
+class TemplateLibrary;
 }  // namespace plat
 
 class Glyphwright : public plat::Component {
@@ -178,7 +180,18 @@ public:
     std::string getInitiativeString() const;
     // A new stored hero record filled from this unit.
     GlyphwrightData getSerializableData() const;
+    // The skin at skinId. A skinId outside `skins` (a stored record from another version of the
+    // hero, a hand-edited save) falls back to the base skin with a log line instead of reading
+    // past the list; null only when the hero has no skin at all.
+    GlyphwrightSkin* wornSkin() const;
 };
+
+// Every hero template of content/heroes, in file-name order, each checked: a Glyphwright with a
+// display name, skins that are GlyphwrightSkins with the base skin "Default" first, and ability
+// entries that are Abilities with names. A problem throws plat::ContentError naming the hero and
+// the entry (an ability file that does not exist is named with the hero's key that refers to it),
+// and the same text goes to the log.
+std::vector<plat::SceneObject*> loadHeroRoster(plat::TemplateLibrary& templates);
 
 // Content writes roles by name ("Tank") as well as by number.
 template <>

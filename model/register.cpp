@@ -1,7 +1,13 @@
 #include "model/register.h"
 
+#include "model/ability.h"
+#include "model/destroy_on_death.h"
+#include "model/glyphwright.h"
+#include "model/glyphwright_skin.h"
 #include "model/player_status.h"
+#include "model/projectile.h"
 #include "model/rune.h"
+#include "model/spell_effect.h"
 #include "model/talent.h"
 #include "platform/object.h"
 
@@ -11,4 +17,15 @@ void registerModelComponents() {
     plat::registerComponent<Talent>();
     plat::registerComponent<TalentTree>();
     plat::registerComponent<PlayerTables>();
+    plat::registerComponent<Glyphwright>();
+    plat::registerComponent<Ability>();
+    plat::registerComponent<GlyphwrightSkin>();
+    plat::registerComponent<SkinSheet>();
+    plat::registerComponent<ReSkinAnimation>();
+    plat::registerComponent<rangedScript>();
+    plat::registerComponent<projectileScript>();
+    plat::registerComponent<ImpactProjectile>();
+    plat::registerComponent<ProjectileTrigger>();
+    plat::registerComponent<DestroyOnDeath>();
+    plat::registerComponent<SpellEffect>();
 }

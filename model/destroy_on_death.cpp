@@ -1,0 +1,29 @@
+#include "model/destroy_on_death.h"
+
+#include "model/glyphwright.h"
+#include "platform/world.h"
+
+void DestroyOnDeath::awake() {
+    glyphwright = &gameObject();
+    const Glyphwright* unit = gameObject().getComponent<Glyphwright>();
+    glyphwrightHealthBar = unit ? unit->healthBar : nullptr;
+}
+
+void DestroyOnDeath::lateUpdate() {
+    if (hiding_ || !glyphwright) return;
+    const Glyphwright* unit = glyphwright->getComponent<Glyphwright>();
+    if (unit && unit->currentHealth <= 0) startRoutine(hideUnitObjects());
+}
+
+plat::Routine DestroyOnDeath::hideUnitObjects() {
+    hiding_ = true;
+    float progress = 0;
+    while (progress < 1) {
+        co_await plat::nextFrame();
+        progress += 0.5f * plat::deltaTime();
+    }
+    hiding_ = false;
+    // The frame first: hiding our own object ends this routine.
+    if (glyphwrightHealthBar) glyphwrightHealthBar->setActive(false);
+    if (glyphwright) glyphwright->setActive(false);
+}

@@ -1,0 +1,177 @@
+#include "model/glyphwright.h"
+
+#include <algorithm>
+
+#include "battle/battle_manager.h"
+#include "model/ability.h"
+#include "model/combat_manager.h"
+#include "model/glyphwright_skin.h"
+#include "model/records.h"
+#include "model/rune.h"
+#include "model/talent.h"
+#include "platform/camera.h"
+#include "platform/log.h"
+#include "platform/sprite.h"
+#include "platform/templates.h"
+#include "platform/text.h"
+
+void Glyphwright::describe(plat::ClassBuilder<Glyphwright>& b) {
+    GW_FIELDS(b, initiative, nextActivationNumber, originalHealth, maxHealth, currentHealth, teamNumber, evasion,
+              bonusDamage, bonusDamageTurns, protectedTurns, enhancedTurns, stealthedTurns, hasteAmount, hastedTurns,
+              immuneToCCTurns, healingDebuffTurns, tauntTurns, bonusEvasion, expereince, level, skinId, orderInDeck,
+              markedBonusDamage, markedTurns, singleAttackBonusDamage, healOnHitNumberOfHitsRemaining,
+              healOnHitAmount, healAttackerOnHitAmount, damageAttackerOnHitAmount, talentPoints, runePowerCost,
+              displayName, skinName, role, isCharacterSelect, inactive, casting, stunned, isGuarded, isProtected,
+              isEnhanced, isStealthed, isHasted, immuneToCC, healingDebuff, glyphwrightLocked, glyphwrightInDeck,
+              isMarked, isImmune, taunt, isMelee, battleManager, combatManager, guardedBy, castingAbility,
+              savedTargetGlyphwright, healthBar, runeGO, viableTargetGraphic, enhanceEffect, guardEffect,
+              protectEffect, tauntEffect, immuneToCCEffect, abilityEffectIcon, enhancedAbilityIcon,
+              hasteAbilityIcon, protectAbilityIcon, guardAbilityIcon, stealthAbilityIcon, healingDebuffAbilityIcon,
+              tauntAbilityIcon, markedAbilityIcon, immuneAbilityIcon, cardDropAreaTemplate, cardDropArea,
+              buffPanelTemplate, buffPanel, buffs, debuffs, selectedAbilities, allAbilities, defaultAbilities,
+              glyphwrightImage, glyphwrightPixelImage, glyphwrightPortraitPixelImage, enhanceIcon, hasteIcon,
+              protectIcon, guardIcon, stealthIcon, healingDebuffIcon, tauntIcon, markedIcon, immuneIcon, rune,
+              animator, skins, debuffColor, enemyTargetColor, friendlyTargetColor, enemyTargetColorStart,
+              friendlyTargetColorStart, spriteRenderer, talentTree, allTalents, cam, screenPos, lerpedColor,
+              abilitiesInHand, abilityDeck, discardDeck);
+}
+
+float Glyphwright::getGlyphwrightMaxHealth() {
+    float health = static_cast<float>(originalHealth);
+    if (level >= 2) {
+        const float levelValue = static_cast<float>(level);
+        const float share = levelValue / 20.0f;
+        const float factor = share + 1.0f;
+        plat::debugLog(plat::formatFloat(levelValue));
+        plat::debugLog(plat::formatFloat(share));
+        plat::debugLog(plat::formatFloat(factor));
+        health = factor * health;
+    }
+    if (runeGO) {
+        plat::debugLog("Set Health from init");
+        rune = runeGO->getComponent<Rune>();
+        if (rune) {
+            // The multiplier is a double; the product is narrowed back to single precision.
+            health = static_cast<float>(rune->getMultiplierAttribute() * static_cast<double>(health));
+        } else {
+            // A rune slot holding something that is not a rune must not take the unit down.
+            plat::debugLog("Rune object \"" + runeGO->name + "\" of " + displayName + " has no Rune");
+        }
+    }
+    return health;
+}
+
+int Glyphwright::getTotalEvasion() const { return evasion + bonusEvasion; }
+
+int Glyphwright::getChanceToHit() const {
+    if (stunned) return 100;
+    return std::max(0, 100 - evasion - bonusEvasion);
+}
+
+std::string Glyphwright::getInitiativeString() const {
+    if (initiative >= 20) return "Very Slow";
+    if (initiative >= 18) return "Slow";
+    if (initiative >= 16) return "Normal";
+    if (initiative >= 14) return "Fast";
+    return "Very Fast";
+}
+
+GlyphwrightData Glyphwright::getSerializableData() const {
+    GlyphwrightData d;
+    d.glyphwrightName = displayName;
+    const Rune* heroRune = runeGO ? runeGO->getComponent<Rune>() : nullptr;
+    d.runeRarity = heroRune ? heroRune->rarityLevel : 0;
+    d.glyphwrightLocked = glyphwrightLocked;
+    d.glyphwrightInDeck = glyphwrightInDeck;
+    d.orderInDeck = glyphwrightInDeck ? orderInDeck : 0;
+    d.level = level;
+    d.talentPoints = talentPoints;
+    d.skinId = skinId;
+    d.experience = expereince;
+    d.talents = allTalents;
+    for (const auto& o : allAbilities) {
+        const Ability* a = o ? o->getComponent<Ability>() : nullptr;
+        if (!a) {
+            // Dropping it would lose nothing the player owns; a broken entry must not stop the save.
+            plat::debugLog("An ability entry of " + displayName + " has no Ability and is not stored");
+            continue;
+        }
+        d.allAbilities.push_back(a->getSerializableData());
+    }
+    for (const auto& o : skins) {
+        const GlyphwrightSkin* s = o ? o->getComponent<GlyphwrightSkin>() : nullptr;
+        if (!s) {
+            plat::debugLog("A skin entry of " + displayName + " has no GlyphwrightSkin and is not stored");
+            continue;
+        }
+        if (s->displayName != "Default") {
+            plat::debugLog(s->displayName);
+            plat::debugLog(s->skinLocked ? "True" : "False");
+        }
+        d.allSkins.push_back(s->getSerializableData());
+    }
+    return d;
+}
+
+GlyphwrightSkin* Glyphwright::wornSkin() const {
+    auto skinAt = [this](std::size_t i) -> GlyphwrightSkin* {
+        return skins[i] ? skins[i]->getComponent<GlyphwrightSkin>() : nullptr;
+    };
+    if (skinId >= 0 && static_cast<std::size_t>(skinId) < skins.size()) {
+        if (GlyphwrightSkin* s = skinAt(static_cast<std::size_t>(skinId))) return s;
+    }
+    if (skins.empty()) {
+        plat::debugLog(displayName + " has no skins");
+        return nullptr;
+    }
+    plat::debugLog("skinId " + plat::formatInt(skinId) + " is not a skin of " + displayName + " (" +
+                   plat::formatInt(static_cast<long long>(skins.size())) + " skins); wearing the base skin");
+    return skinAt(0);
+}
+
+namespace {
+[[noreturn]] void rosterProblem(const std::string& text) {
+    plat::debugLog("Hero roster: " + text);
+    throw plat::ContentError(text);
+}
+
+void checkAbilities(const std::string& hero, const char* list, const std::vector<plat::Ref<plat::SceneObject>>& xs,
+                    plat::TemplateLibrary& templates) {
+    for (std::size_t i = 0; i < xs.size(); ++i) {
+        const std::string where = hero + ": " + list + "[" + std::to_string(i) + "]";
+        if (!xs[i]) rosterProblem(where + ": no ability");
+        const Ability* a = xs[i]->getComponent<Ability>();
+        const std::string key = templates.keyOf(xs[i].get());
+        const std::string named = key.empty() ? xs[i]->name : key;
+        if (!a) rosterProblem(where + ": \"" + named + "\" is not an Ability");
+        if (a->abilityName.empty()) rosterProblem(where + ": \"" + named + "\" has no abilityName");
+    }
+}
+}  // namespace
+
+std::vector<plat::SceneObject*> loadHeroRoster(plat::TemplateLibrary& templates) {
+    std::vector<plat::SceneObject*> heroes;
+    try {
+        heroes = templates.loadFolder("heroes");
+    } catch (const plat::ContentError& e) {
+        plat::debugLog(std::string("Hero roster: ") + e.what());
+        throw;
+    }
+    for (plat::SceneObject* o : heroes) {
+        const std::string hero = templates.keyOf(o);
+        const Glyphwright* g = o->getComponent<Glyphwright>();
+        if (!g) rosterProblem(hero + ": no Glyphwright");
+        if (g->displayName.empty()) rosterProblem(hero + ": Glyphwright.displayName is empty");
+        checkAbilities(hero, "defaultAbilities", g->defaultAbilities, templates);
+        checkAbilities(hero, "allAbilities", g->allAbilities, templates);
+        if (g->skins.empty()) rosterProblem(hero + ": no skins");
+        for (std::size_t i = 0; i < g->skins.size(); ++i) {
+            const GlyphwrightSkin* s = g->skins[i] ? g->skins[i]->getComponent<GlyphwrightSkin>() : nullptr;
+            if (!s) rosterProblem(hero + ": skins[" + std::to_string(i) + "] is not a GlyphwrightSkin");
+            if (i == 0 && s->displayName != "Default") {
+                rosterProblem(hero + ": skins[0] must be the base skin \"Default\", found \"" + s->displayName + "\"");
+            }
+        }
+    }
+    return heroes;
+}
