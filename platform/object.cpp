@@ -257,6 +257,27 @@ bool SceneObject::visitImpl(bool includeInactive, const std::function<bool(const
     return true;
 }
 
+// ---------------------------------------------------------------- colours
+
+bool parseHexColor(std::string_view text, Color32& out) {
+    if (text.size() != 7 && text.size() != 9) return false;
+    if (text[0] != '#') return false;
+    auto nibble = [](char ch) -> int {
+        if (ch >= '0' && ch <= '9') return ch - '0';
+        if (ch >= 'a' && ch <= 'f') return ch - 'a' + 10;
+        if (ch >= 'A' && ch <= 'F') return ch - 'A' + 10;
+        return -1;
+    };
+    std::uint8_t ch[4] = {0, 0, 0, 255};
+    for (std::size_t i = 0; i * 2 + 1 < text.size(); ++i) {
+        int hi = nibble(text[1 + i * 2]), lo = nibble(text[2 + i * 2]);
+        if (hi < 0 || lo < 0) return false;
+        ch[i] = static_cast<std::uint8_t>(hi * 16 + lo);
+    }
+    out = {ch[0], ch[1], ch[2], ch[3]};
+    return true;
+}
+
 // ---------------------------------------------------------------- dumps
 
 std::string detail::describeRefTarget(const SceneObject* o) {

@@ -56,6 +56,35 @@ public:
     static void describe(plat::ClassBuilder<TplExtra>& b) { GW_FIELDS(b, note); }
 };
 
+enum class TplRole { Damage, Tank, Healer };
+}  // namespace
+template <>
+struct plat::EnumNames<TplRole> {
+    static constexpr bool defined = true;
+    static std::vector<std::pair<std::string, TplRole>> names() {
+        return {{"Damage", TplRole::Damage}, {"Tank", TplRole::Tank}, {"Healer", TplRole::Healer}};
+    }
+};
+namespace {
+
+// One field of every value kind content uses.
+class TplLook : public plat::Component {
+    GW_COMPONENT(TplLook, plat::Component)
+public:
+    plat::Color tint;
+    plat::Color32 tint32;
+    plat::Color listed;
+    plat::Vec2 size;
+    plat::Vec3 offset;
+    plat::Sprite sprite;
+    TplRole role = TplRole::Damage;
+    TplRole numbered = TplRole::Damage;
+    bool flag = false;
+    static void describe(plat::ClassBuilder<TplLook>& b) {
+        GW_FIELDS(b, tint, tint32, listed, size, offset, sprite, role, numbered, flag);
+    }
+};
+
 constexpr const char* kMarker = R"({
     "name": "Marker",
     "components": [ { "type": "TplBar", "fill": 1, "anchor": "/Icon" } ],
@@ -85,6 +114,7 @@ struct TemplatesFixture : ::testing::Test {
         plat::registerComponent<TplBar>();
         plat::registerComponent<TplUnit>();
         plat::registerComponent<TplExtra>();
+        plat::registerComponent<TplLook>();
         g_awakes = 0;
         lib.loadFromText("test/Backstab", R"({ "components": [] })");
         lib.loadFromText("test/Marker", kMarker);
@@ -177,6 +207,39 @@ TEST_F(TemplatesFixture, KeysNamesAndRepeatedComponentTypes) {
     EXPECT_NE(dump.find(R"("abilities":["@test/Backstab","@test/Unit#Frame","@test/Marker#Icon"])"),
               std::string::npos)
         << dump;
+}
+
+TEST_F(TemplatesFixture, EveryValueKindLoadsCopiesAndDumps) {
+    SceneObject* t = lib.loadFromText("test/Look", R"({ "components": [ { "type": "TplLook",
+        "tint": "#FF8000", "tint32": "#10203040", "listed": [1, 0.5, 0], "size": [2, 3], "offset": [1, 2],
+        "sprite": "Skins/Assassin/Default", "role": "Healer", "numbered": 1, "flag": 1 } ] })");
+    SceneObject* live = world.instantiate(*t);
+    for (SceneObject* o : {t, live}) {
+        auto* c = o->getComponent<TplLook>();
+        EXPECT_EQ(c->tint, (plat::Color32{255, 128, 0, 255}.toColor()));
+        EXPECT_EQ(c->tint32, (plat::Color32{0x10, 0x20, 0x30, 0x40}));
+        EXPECT_EQ(c->listed, (plat::Color{1, 0.5f, 0, 1}));
+        EXPECT_EQ(c->size.x, 2);
+        EXPECT_EQ(c->offset.y, 2);
+        EXPECT_EQ(c->offset.z, 0);
+        EXPECT_EQ(c->sprite.path, "Skins/Assassin/Default");
+        EXPECT_EQ(c->role, TplRole::Healer);
+        EXPECT_EQ(c->numbered, TplRole::Tank);
+        EXPECT_TRUE(c->flag);
+    }
+    const std::string dump = plat::dumpObject(*live);
+    EXPECT_NE(dump.find(R"("tint32":[16,32,48,64],"listed":[1,0.5,0,1],"size":[2,3],"offset":[1,2,0],)"
+                        R"("sprite":"Skins/Assassin/Default","role":2,"numbered":1,"flag":true)"),
+              std::string::npos)
+        << dump;
+    for (const char* bad : {R"("#FF80")", R"("#GG8000")", R"("FF8000")", "[1]"}) {
+        EXPECT_THROW(lib.loadFromText(std::string("test/BadTint") + bad,
+                                      std::string(R"({"components":[{"type":"TplLook","tint":)") + bad + "}]}"),
+                     plat::ContentError)
+            << bad;
+    }
+    EXPECT_THROW(lib.loadFromText("test/BadRole", R"({"components":[{"type":"TplLook","role":"Wizard"}]})"),
+                 plat::ContentError);
 }
 
 // ---------------------------------------------------------------- broken content
