@@ -90,6 +90,11 @@ namespace records {
 
 // ---------------------------------------------------------------- reading and writing
 
+// The form fields (and account record fields) whose JSON texts carry the records.
+inline constexpr const char* kAllGlyphwrightDataField = "all_glyphwright_data";
+inline constexpr const char* kRuneDataField = "rune_data";
+inline constexpr const char* kAllLevelDataField = "all_level_data";
+
 // The campaign record as the account record carries it: a new player's field is empty text,
 // which reads as "{}" (and logs "No Level Info"). Text that does not read logs "Error: " with
 // the reason and gives the empty record.

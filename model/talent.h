@@ -65,6 +65,11 @@ struct plat::EnumNames<Talent::TALENT> {
     static const std::vector<std::pair<std::string, Talent::TALENT>>& names();
 };
 
+// One tree per role lives in content/talents/trees/ (Damage, Tank, Healer); tier k of each holds
+// the k-th default talent of that role. A hero template takes its role's tree as a child and
+// points its talentTree there, so every unit flattens its own copy, never the shared template:
+//     "children": [ { "instance": "@talents/trees/Tank", "name": "TalentTree" } ]
+//     ... "talentTree": "/TalentTree"
 class TalentTree : public plat::Component {
     GW_COMPONENT(TalentTree, plat::Component)
 public:
