@@ -35,6 +35,12 @@ class TemplateLibrary;
 
 enum class FramePhase { Input, Draw };
 
+// The size in pixels of the screen the game draws to; the window backend keeps it current.
+struct ScreenSettings {
+    int width = 1280;
+    int height = 720;
+};
+
 // A scene load in the background: progress climbs to 0.9 and holds there until activation is
 // allowed; then the switch happens at the end of a frame and progress becomes 1.
 struct SceneLoad {
@@ -99,6 +105,9 @@ public:
     std::shared_ptr<SceneLoad> loadSceneAsync(std::string name);
     const std::string& activeScene() const { return activeScene_; }
     int sceneLoadFrames = 4;  // frames a background load takes to reach 0.9
+
+    // ---- screen (cameras and canvases read it)
+    ScreenSettings screen;
 
     // ---- frame and clock
     static constexpr std::int64_t kNanosPerSecond = 1'000'000'000;

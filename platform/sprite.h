@@ -1,0 +1,176 @@
+// World sprites, sprite-sheet animation and moving bodies.
+//
+// A sprite sheet is a picture cut into a grid of frameCount cells, columns per row, numbered
+// left to right, top to bottom; cell i is the Sprite "<path>#i". An Animator plays named states,
+// each a run of cells at a frame rate, and switches states by transitions whose conditions read
+// its parameters (ints, floats, bools and triggers). The states and transitions are data
+// (AnimatorController), so a template describes them and a skin swap only replaces the sheet's
+// path: every frame then comes from the new sheet.
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/field.h"
+#include "platform/object.h"
+
+namespace plat {
+
+class World;
+
+struct SpriteSheet {
+    std::string path;
+    int frameCount = 1;
+    int columns = 1;
+    GW_RECORD(SpriteSheet, path, frameCount, columns)
+
+    Sprite frame(int index) const;
+    int rows() const;
+};
+
+class SpriteRenderer : public Component {
+    GW_COMPONENT(SpriteRenderer, Component)
+public:
+    Sprite sprite;
+    SpriteSheet sheet;  // the grid a "<path>#i" sprite is cut from
+    Color color;
+    bool flipX = false;
+    bool flipY = false;
+    int sortingOrder = 0;
+    Vec2 size{1, 1};  // world units, before the object's scale
+
+    static void describe(ClassBuilder<SpriteRenderer>& b) {
+        GW_FIELDS(b, sprite, sheet, color, flipX, flipY, sortingOrder, size);
+    }
+};
+
+// Active, enabled sprites back to front: sorting order, then farther (larger z) first, then
+// creation order.
+std::vector<SpriteRenderer*> spriteDrawList(World& world);
+
+struct AnimationState {
+    std::string name;
+    int firstFrame = 0;
+    int frameCount = 1;
+    float frameRate = 12;
+    bool loop = true;
+    // At the end of a clip that does not loop: go to `next` (empty: the default state), or stay
+    // on the last frame.
+    std::string next;
+    bool holdLastFrame = false;
+    GW_RECORD(AnimationState, name, firstFrame, frameCount, frameRate, loop, next, holdLastFrame)
+};
+
+// If / IfNot test a bool or a trigger; the others compare an int or float with threshold.
+enum class ConditionMode { If, IfNot, Greater, Less, Equals, NotEqual };
+
+}  // namespace plat
+
+template <>
+struct plat::EnumNames<plat::ConditionMode> {
+    static constexpr bool defined = true;
+    static const std::vector<std::pair<std::string_view, plat::ConditionMode>>& names() {
+        static const std::vector<std::pair<std::string_view, plat::ConditionMode>> n{
+            {"If", plat::ConditionMode::If},           {"IfNot", plat::ConditionMode::IfNot},
+            {"Greater", plat::ConditionMode::Greater}, {"Less", plat::ConditionMode::Less},
+            {"Equals", plat::ConditionMode::Equals},   {"NotEqual", plat::ConditionMode::NotEqual},
+        };
+        return n;
+    }
+};
+
+namespace plat {
+
+struct AnimatorCondition {
+    std::string parameter;
+    ConditionMode mode = ConditionMode::If;
+    float threshold = 0;
+    GW_RECORD(AnimatorCondition, parameter, mode, threshold)
+};
+
+// From `from` (empty: any state) to `to` when every condition holds; with atEnd only once the
+// clip of `from` has played to its end. Triggers a transition tests are used up when it is
+// taken. A transition into the state already playing is skipped unless canTransitionToSelf,
+// which restarts it.
+struct AnimatorTransition {
+    std::string from;
+    std::string to;
+    std::vector<AnimatorCondition> conditions;
+    bool atEnd = false;
+    bool canTransitionToSelf = false;
+    GW_RECORD(AnimatorTransition, from, to, conditions, atEnd, canTransitionToSelf)
+};
+
+struct AnimatorController {
+    std::string defaultState;  // empty: the first state
+    std::vector<AnimationState> states;
+    std::vector<AnimatorTransition> transitions;  // any-state ones are tried first, then in order
+    GW_RECORD(AnimatorController, defaultState, states, transitions)
+
+    const AnimationState* findState(std::string_view name) const;
+};
+
+// Plays its controller's states on a SpriteRenderer (its own field, else the one on its object)
+// in late update, after the frame's scripts have set parameters.
+class Animator : public Component {
+    GW_COMPONENT(Animator, Component)
+public:
+    AnimatorController controller;
+    SpriteSheet sheet;
+    Ref<SpriteRenderer> spriteRenderer;
+    float speed = 1;
+
+    static void describe(ClassBuilder<Animator>& b) { GW_FIELDS(b, controller, sheet, spriteRenderer, speed); }
+
+    void setInteger(const std::string& name, int value) { ints_[name] = value; }
+    int getInteger(const std::string& name) const;
+    void setFloat(const std::string& name, float value) { floats_[name] = value; }
+    float getFloat(const std::string& name) const;
+    void setBool(const std::string& name, bool value) { bools_[name] = value; }
+    bool getBool(const std::string& name) const;
+    void setTrigger(const std::string& name) { triggers_.insert(name); }
+    void resetTrigger(const std::string& name) { triggers_.erase(name); }
+    bool isTriggerSet(const std::string& name) const { return triggers_.count(name) > 0; }
+
+    // Starts a state at once from its first frame; false when the controller has no such state.
+    bool play(const std::string& stateName);
+    const std::string& currentStateName() const { return current_; }
+    // How far through the current clip: 0 at its start, 1 at its end (more for loops).
+    float normalizedTime() const;
+    int currentFrame() const;  // cell index in the sheet
+    // Skin swap: every frame now comes from this sheet.
+    void setSheetPath(std::string path);
+
+    void start() override;
+    void lateUpdate() override;
+    // One animation step of dt seconds; lateUpdate calls it with the frame's delta time.
+    void advance(float dt);
+
+private:
+    bool conditionsHold(const AnimatorTransition& t) const;
+    bool tryTransitions(bool clipEnded);
+    void enter(const std::string& name);
+    void applyFrame();
+    std::map<std::string, int, std::less<>> ints_;
+    std::map<std::string, float, std::less<>> floats_;
+    std::map<std::string, bool, std::less<>> bools_;
+    std::set<std::string, std::less<>> triggers_;
+    std::string current_;
+    float stateTime_ = 0;
+};
+
+// Moves its object by velocity (world units per second) every update.
+class Rigidbody2D : public Component {
+    GW_COMPONENT(Rigidbody2D, Component)
+public:
+    Vec2 velocity;
+
+    static void describe(ClassBuilder<Rigidbody2D>& b) { GW_FIELDS(b, velocity); }
+
+    void update() override;
+};
+
+}  // namespace plat
