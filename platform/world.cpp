@@ -323,7 +323,7 @@ void World::loadScene(std::string name) {
         debugLog("Scene '" + name + "' couldn't be loaded because it has not been registered");
         return;
     }
-    if (inFrame_) {
+    if (inFrame_ || switching_) {
         pendingScene_ = std::move(name);
     } else {
         switchScene(name);
@@ -342,15 +342,27 @@ std::shared_ptr<SceneLoad> World::loadSceneAsync(std::string name) {
     return load;
 }
 
-void World::switchScene(const std::string& name) {
-    for (auto& o : objects_) {
-        if (!o->parent_ && !o->persistent_) o->markedForDestroy_ = true;
+void World::switchScene(const std::string& first) {
+    // A build (or an awake inside it) may load another scene; switching there at once would
+    // destroy the objects the build is still making, so that switch follows this one.
+    struct Flag {
+        bool& b;
+        ~Flag() { b = false; }
+    } flag{switching_};
+    switching_ = true;
+    std::string name = first;
+    for (int chain = 0; chain < 16 && !name.empty(); ++chain) {
+        for (auto& o : objects_) {
+            if (!o->parent_ && !o->persistent_) o->markedForDestroy_ = true;
+        }
+        destroyPending_ = true;
+        processDestroys();
+        activeScene_ = name;
+        auto it = scenes_.find(name);
+        if (it != scenes_.end()) it->second(*this);
+        name = std::move(pendingScene_);
+        pendingScene_.clear();
     }
-    destroyPending_ = true;
-    processDestroys();
-    activeScene_ = name;
-    auto it = scenes_.find(name);
-    if (it != scenes_.end()) it->second(*this);
 }
 
 void World::advanceLoads() {

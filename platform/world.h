@@ -154,6 +154,7 @@ private:
     std::map<std::string, std::function<void(World&)>, std::less<>> scenes_;
     std::string activeScene_;
     std::string pendingScene_;
+    bool switching_ = false;  // inside switchScene: a further load waits for this one
     std::vector<std::shared_ptr<SceneLoad>> loads_;
     std::unique_ptr<TemplateLibrary> templates_;
     RoutineScheduler routines_;

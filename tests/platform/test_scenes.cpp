@@ -161,4 +161,39 @@ TEST_F(ScenesFixture, DontDestroyOnLoadKeepsTheWholeTreeAndItsRoutines) {
     EXPECT_EQ(world.roots().size(), 2u);  // Music and the new MenuRoot
 }
 
+// The intro skipped for good loads the next scene at once, from inside its own build.
+class ScnSkipper : public plat::Component {
+    GW_COMPONENT(ScnSkipper, plat::Component)
+public:
+    void awake() override { world().loadScene("Menu"); }
+};
+
+TEST_F(ScenesFixture, ASceneLoadedWhileASceneIsBuiltFollowsOnceTheBuildIsDone) {
+    plat::registerComponent<ScnSkipper>();
+    bool introFinished = false;
+    world.registerScene("Intro", [&](World& w) {
+        SceneObject* root = w.create("IntroRoot");
+        root->addComponent<ScnSkipper>();
+        w.create("Video", root);  // the build goes on with its own objects
+        root->name = "IntroRoot";
+        introFinished = true;
+    });
+    world.loadScene("Intro");
+    EXPECT_TRUE(introFinished);
+    EXPECT_EQ(world.activeScene(), "Menu");
+    EXPECT_EQ(plat::find("IntroRoot"), nullptr);
+    EXPECT_NE(plat::find("MenuRoot"), nullptr);
+
+    // The same from inside a frame: the switch chain finishes at the end of that frame.
+    world.loadScene("Battle");
+    auto* probe = plat::find("BattleRoot")->getComponent<ScnProbe>();
+    probe->onUpdate = [&](ScnProbe&) {
+        if (world.frameCount() == 1) world.loadScene("Intro");
+    };
+    runner.step();
+    EXPECT_EQ(world.activeScene(), "Menu");
+    EXPECT_EQ(plat::find("IntroRoot"), nullptr);
+    EXPECT_EQ(world.roots().size(), 1u);
+}
+
 }  // namespace
