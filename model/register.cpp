@@ -1,6 +1,9 @@
 #include "model/register.h"
 
 #include "model/ability.h"
+#include "model/ability_effect.h"
+#include "model/ability_effect_icon.h"
+#include "model/combat_text.h"
 #include "model/destroy_on_death.h"
 #include "model/glyphwright.h"
 #include "model/glyphwright_skin.h"
@@ -28,4 +31,16 @@ void registerModelComponents() {
     plat::registerComponent<ProjectileTrigger>();
     plat::registerComponent<DestroyOnDeath>();
     plat::registerComponent<SpellEffect>();
+    plat::registerComponent<AbilityEffect>();
+    plat::registerComponent<DamageOverTime>();
+    plat::registerComponent<HealOverTime>();
+    plat::registerComponent<DamageShield>();
+    plat::registerComponent<Evasion>();
+    plat::registerComponent<BonusDamage>();
+    plat::registerComponent<DamageAttackerOnHit>();
+    plat::registerComponent<HealAttackerOnHit>();
+    plat::registerComponent<AbilityEffectIcon>();
+    plat::registerComponent<CombatText>();
+    plat::registerComponent<CombatTextManager>();
+    plat::registerComponent<CombatLog>();
 }
