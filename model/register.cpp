@@ -3,6 +3,7 @@
 #include "model/ability.h"
 #include "model/ability_effect.h"
 #include "model/ability_effect_icon.h"
+#include "model/combat_manager.h"
 #include "model/combat_text.h"
 #include "model/destroy_on_death.h"
 #include "model/glyphwright.h"
@@ -43,4 +44,5 @@ void registerModelComponents() {
     plat::registerComponent<CombatText>();
     plat::registerComponent<CombatTextManager>();
     plat::registerComponent<CombatLog>();
+    plat::registerComponent<CombatManager>();
 }
