@@ -45,17 +45,17 @@ protected:
 
         plat::SceneObject* canvas = w.create("Canvas");
         canvas->addComponent<plat::Canvas>();
-        plat::SceneObject* managerObject = w.create("CombatTextManager", canvas);
-        rect = managerObject->addComponent<plat::RectTransform>();
-        rect->anchorMin = {0, 0};
-        rect->anchorMax = {1, 1};
-        rect->sizeDelta = {0, 0};
-        manager = managerObject->addComponent<CombatTextManager>();
-        manager->damageColor = {255, 0, 0, 255};
-        manager->damageCritColor = {255, 200, 0, 255};
-        manager->healColor = {0, 255, 0, 255};
-        manager->healCritColor = {150, 255, 150, 255};
-        manager->combatTextTemplate = w.templates().get("ui/CombatText");
+        plat::SceneObject* managerObject = plat::instantiate(*w.templates().get("ui/CombatTextManager"), canvas);
+        rect = managerObject->getComponent<plat::RectTransform>();
+        manager = managerObject->getComponent<CombatTextManager>();
+        ASSERT_NE(rect, nullptr);
+        ASSERT_NE(manager, nullptr);
+        // Four colours that differ, so each text shows which one it took.
+        const plat::Color32 colours[] = {manager->damageColor, manager->damageCritColor, manager->healColor,
+                                         manager->healCritColor};
+        for (int i = 0; i < 4; ++i) {
+            for (int j = i + 1; j < 4; ++j) ASSERT_FALSE(colours[i] == colours[j]);
+        }
     }
 
     // Where a text for world point p lands inside the manager's rectangle.
@@ -193,7 +193,11 @@ protected:
 };
 
 TEST_F(CombatLogTest, LinesAccumulateInThePlainText) {
-    CombatLog* log = makeLog({});
+    plat::SceneObject* window = plat::instantiate(*w.templates().get("ui/CombatLog"));
+    EXPECT_EQ(plat::findWithTag("CombatLog"), window);  // how the ability core finds it
+    CombatLog* log = window->getComponent<CombatLog>();
+    ASSERT_TRUE(log->combatText);
+    EXPECT_EQ(log->combatText->text, "");
     log->inputCombatLogEntryString(1, "A");
     log->inputCombatLogEntryString(7, "B");
     EXPECT_EQ(log->combatText->text, "A\nB\n");
