@@ -301,7 +301,7 @@ void BattleManager::reduceBuffsAndDebuffsIcons() {
     Glyphwright* unit = unitOf(currentCharacter);
     if (!unit || !unit->healthBar) return;
     for (const char* grid : {"BuffsGrid", "DebuffGrid"}) {
-        plat::SceneObject* container = unit->healthBar->findDescendant(grid);
+        plat::SceneObject* container = unit->healthBar->findChild(grid);
         if (!container) continue;
         const std::vector<plat::SceneObject*> icons = container->children();
         for (plat::SceneObject* icon : icons) {
