@@ -1,0 +1,153 @@
+// A small battle for the combat resolver's tests: a controller that does not run its own start
+// sequence, the resolver, units built by hand and abilities that record how they were used.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "battle/battle_manager.h"
+#include "model/ability.h"
+#include "model/combat_manager.h"
+#include "model/combat_text.h"
+#include "model/glyphwright.h"
+#include "model/player_status.h"
+#include "model/register.h"
+#include "model/talent.h"
+#include "platform/register.h"
+#include "platform/runner.h"
+#include "platform/services.h"
+#include "platform/sprite.h"
+#include "platform/templates.h"
+#include "platform/world.h"
+
+namespace combat_test {
+
+// The controller without its battle-start sequence: the tests set the acting unit themselves.
+class QuietBattleManager : public BattleManager {
+public:
+    void start() override {}
+    void update() override {}
+};
+
+// An ability whose use is recorded: the unit aimed at, the time, and an optional number taken
+// off the target's health (a heal when negative).
+class RecordingAbility : public Ability {
+public:
+    struct Use {
+        std::string target;
+        double time = 0;
+        bool casterStealthed = false;
+    };
+    std::vector<Use> uses;
+    int healthTaken = 0;
+    bool fail = false;  // throws like an ability without its own useAbility
+
+    void useAbility() override {
+        if (fail) throw std::logic_error("useAbility is not implemented");
+        CombatManager* cm = plat::find("CombatManager")->getComponent<CombatManager>();
+        Use u;
+        u.target = cm->currentTarget ? cm->currentTarget->name : std::string("<none>");
+        u.time = plat::world().timeAsDouble();
+        BattleManager* bm = plat::find("BattleManager")->getComponent<BattleManager>();
+        if (bm->currentCharacter) u.casterStealthed = bm->currentCharacter->getComponent<Glyphwright>()->isStealthed;
+        uses.push_back(u);
+        if (healthTaken != 0 && cm->currentTarget) {
+            cm->currentTarget->getComponent<Glyphwright>()->currentHealth -= healthTaken;
+        }
+    }
+    std::string getDescription() override { return "Recorded"; }
+};
+
+struct CombatWorld {
+    plat::World w;
+    plat::TestServices services;
+    plat::HeadlessRunner run{w};
+    QuietBattleManager* bm = nullptr;
+    CombatManager* cm = nullptr;
+    int savedExperience = PlayerStatus::experience;
+
+    explicit CombatWorld(int playerExperience = 500) {
+        plat::registerPlatformComponents();
+        registerModelComponents();
+        PlayerStatus::experience = playerExperience;
+        bm = w.create("BattleManager")->addComponent<QuietBattleManager>();
+        cm = w.create("CombatManager")->addComponent<CombatManager>();
+        bm->combatManager = cm;
+        // No next turn starts after a turn ends: each test plays the turns it needs.
+        bm->gameOver = true;
+        run.step();  // the resolver's start: controller found, pools set
+    }
+    ~CombatWorld() { PlayerStatus::experience = savedExperience; }
+
+    Glyphwright& unit(const std::string& name, int team, int health = 100, int maxHealth = 100) {
+        plat::SceneObject* side = w.find(team == 1 ? "TeamOne" : "TeamTwo");
+        if (!side) side = w.create(team == 1 ? "TeamOne" : "TeamTwo");
+        plat::SceneObject* o = w.create(name, side);
+        o->tag = "Glyphwright";
+        auto* g = o->addComponent<Glyphwright>();
+        g->displayName = name;
+        g->teamNumber = team;
+        g->currentHealth = health;
+        g->maxHealth = maxHealth;
+        g->initiative = 10;
+        bm->activeGlyphwrights.emplace_back(o);
+        return *g;
+    }
+
+    RecordingAbility& ability(Glyphwright& owner, const std::string& name, const std::string& type) {
+        plat::SceneObject* o = w.create(name, &owner.gameObject());
+        auto* a = o->addComponent<RecordingAbility>();
+        a->abilityName = name;
+        a->type = type;
+        owner.selectedAbilities.emplace_back(o);
+        owner.abilitiesInHand.emplace_back(o);
+        return *a;
+    }
+
+    // A passive on a unit: equipped, never played.
+    Ability& passive(Glyphwright& owner, const std::string& key, int amount, bool percentage) {
+        Ability& a = ability(owner, "Passive " + key, "selfcast");
+        a.isPassive = true;
+        a.passiveType = key;
+        a.passiveAdjustmentNumber = amount;
+        a.isPercentage = percentage;
+        return a;
+    }
+
+    // Gives the unit a learnt talent of that name and amount in a tree of its own.
+    void learn(Glyphwright& u, const std::string& talentName, int amount) {
+        if (!u.talentTree) {
+            plat::SceneObject* t = w.create("Tree", &u.gameObject());
+            u.talentTree = t->addComponent<TalentTree>();
+        }
+        plat::SceneObject* o = w.create(talentName, &u.talentTree->gameObject());
+        auto* talent = o->addComponent<Talent>();
+        talent->talentName = talentName;
+        talent->amount = amount;
+        u.talentTree->allTalents.emplace_back(talent);
+        u.allTalents.push_back(talentName);
+    }
+
+    void act(Glyphwright& u) { bm->currentCharacter = u.gameObject(); }
+    bool turnEnded() const { return !bm->currentCharacter; }
+
+    plat::ScriptedRandomStream& combatRolls() { return services.randomService().script("combat"); }
+
+    // Floating texts need the scene's text manager.
+    void addCombatText() { w.instantiate(*w.templates().get("ui/CombatTextManager")); }
+    std::vector<std::string> floatingTexts() const {
+        std::vector<std::string> out;
+        for (CombatText* t : w.findObjectsOfType<CombatText>()) out.push_back(t->originalText);
+        return out;
+    }
+};
+
+inline int count(const std::vector<std::string>& v, const std::string& s) {
+    return static_cast<int>(std::count(v.begin(), v.end(), s));
+}
+
+}  // namespace combat_test
