@@ -436,3 +436,36 @@ TEST(CombatExecution, AStrikeThatKillsChecksDeathsAndPaysTheBonus) {
     EXPECT_EQ(d.cw.cm->playerRunicCharge, 5);
     EXPECT_EQ(d.cw.cm->opponentRunicCharge, 50);
 }
+
+namespace {
+// An ability that does what every catalogue ability does: run the shared hit pipeline.
+class PipelineAbility : public Ability {
+public:
+    void useAbility() override { executeBaseAbility(); }
+    std::string getDescription() override { return "Pipeline"; }
+};
+}  // namespace
+
+TEST(CombatExecution, ThePipelineHitUsesTheResolversAdjustmentsAndDeaths) {
+    Duel d;
+    plat::SceneObject* o = d.cw.w.create("Cleave", &d.hero.gameObject());
+    auto* cleave = o->addComponent<PipelineAbility>();
+    cleave->abilityName = "Cleave";
+    cleave->type = "offense";
+    cleave->damage = 100;
+    cleave->focusGeneration = 5;
+    d.hero.selectedAbilities.emplace_back(o);
+    d.hero.abilitiesInHand.emplace_back(o);
+    d.hero.level = 1;
+    d.cw.passive(d.hero, "self-damage-done", 10, true);  // 100 becomes 110
+    d.foe.currentHealth = d.foe.maxHealth = 110;
+    d.cw.combatRolls().pushInts({60, 99});  // hit, no crit
+    d.play(*cleave, d.foe);
+    EXPECT_EQ(d.cw.combatRolls().intsLeft(), 0u);
+    EXPECT_TRUE(d.cw.combatRolls().errors().empty()) << "hit from [0, 100), crit from [1, 100)";
+    EXPECT_EQ(d.foe.currentHealth, 0);
+    EXPECT_TRUE(d.foe.inactive) << "the resolver's death check after the strike";
+    EXPECT_EQ(d.cw.cm->playerRunicCharge, 5);
+    EXPECT_EQ(d.cw.cm->opponentRunicCharge, 50);
+    EXPECT_TRUE(d.cw.turnEnded());
+}
