@@ -15,6 +15,7 @@
 
 class BattleManager;
 class CombatLog;
+class Glyphwright;
 class CombatManager;
 class Rune;
 struct AbilityData;
@@ -75,6 +76,88 @@ public:
 
     // The stored record of this ability: its slot only while it is equipped.
     AbilityData getSerializableData() const;
+
+    // Takes the rune component of runeGO, which the loadout set before the ability first runs.
+    void start() override;
+
+    // ---- the hit pipeline (ability_core.cpp)
+    // Terms: the caster is the Glyphwright of BattleManager::currentCharacter, the current target
+    // the Glyphwright of CombatManager::currentTarget; units are enemies when their teamNumbers
+    // differ and allies (a unit is its own) otherwise.
+
+    // One hit of this ability on the current target: retargeting of a fallen single target,
+    // crit, base number, guard and immunity, visual effects, shields, Life Leech and Retaliation,
+    // the health change, stealth break, the health clamp, heal on hit and the floating number.
+    // Catalogue classes call it from useAbility once per hit; it is never overridden. A hit with
+    // no caster, no target or (single target) no living unit left to land on ends quietly with
+    // finalDamage 0.
+    void executeBaseAbility();
+    // The base number of a hit by the caster on `target`, before the crit: level factor (from
+    // level 2), rune, passives and talents, mark and bonus damage, protection, healing debuff,
+    // enhance, the enemy floor at 0 and the campaign multiplier for team 2; rounded half to even.
+    int getInitialDamage(const Glyphwright& target);
+    // Rolls the crit of one hit on the "combat" stream: 1.0, or 1.5 for "offense" and 2.0 for
+    // any other type.
+    double getCritMultiplier();
+    // The unit a single-target hit lands on: the current target while it is living, else
+    // getNextBestTarget.
+    Glyphwright* checkTarget();
+    // The living unit of the current target's team with the least health (the earlier in the
+    // battle's list on a tie), or none.
+    Glyphwright* getNextBestTarget();
+
+    // Steps of the pipeline, each on the unit the hit lands on.
+    void ignoreGuardTargetDamage(Glyphwright& unit);
+    void ignoreImmuneTargetDamage(Glyphwright& unit);
+    void playTargetAbilityEffects(Glyphwright& unit);
+    void adjustFinalDamageDueToShields(Glyphwright& unit);
+    void healAttackerOnHit(Glyphwright& unit);    // the unit's Life Leech heals the caster
+    void damageAttackerOnHit(Glyphwright& unit);  // the unit's Retaliation strikes the caster
+    void removeStealth(Glyphwright& unit);
+    void checkFinalTargetHealth(Glyphwright& unit);  // clamps health to 0..maxHealth
+    void applyHealOnHitEffect(Glyphwright& unit);
+
+    // ---- status steps and display amounts (ability_status.cpp)
+    // Stuns unless the target is immune to crowd control; leaves it immune for 2 turns.
+    void stunEnemy(Glyphwright& target);
+    void setCCImmunity(Glyphwright& target, int numberOfTurns);
+    // Breaks a cast in progress unless the target is immune to crowd control.
+    void interruptEnemy(Glyphwright& target);
+    // Immune until the start of the unit's next turn.
+    void setStatusImmune(Glyphwright& target);
+    // Always on the resolver's current target.
+    void setHealingDebuff(int numberOfTurns);
+    // Strips the current target's buffs, buff flags and guard, and ends the effects whose icons
+    // sit in its "BuffsGrid".
+    void dispelBuffs();
+    bool isActiveGlyphwright(const plat::Ref<plat::SceneObject>& glyphwrightGO) const;
+    bool hasResourceCost(int battleClarity) const;
+
+    // Amounts for descriptions and for a few battle steps, scaled by a level factor at every
+    // level (the party screen's selected hero while an object "DeckManager" exists, else in a
+    // battle the acting unit), then by the rune of runeGO; rounded half to even.
+    int getDamageWithRune() const;
+    // In a battle the given unit's level is used when one is given.
+    int getBonusDamageWithRune(int damage, const Glyphwright* glyphwright = nullptr) const;
+    // Also writes its working values to the debug log.
+    int getAmountWithRune(int amount) const;
+    int getShieldAmountWithRune(int baseAmount) const;
+    // The raw amount for a percentage passive, else the flat amount scaled as above.
+    int getPassiveAdjustmentNumberWithRune(const Glyphwright* glyphwright) const;
+
+    // "Very Slow" .. "Instant" for castTime.
+    std::string getCastTimeString() const;
+    // 1.03 to 1.15 by the rarity of the caster's own rune, 1.0 otherwise.
+    double getAIMultiplier() const;
+    std::string getHealOrDamageString() const;
+    std::string getCritHealOrDamageString() const;
+
+private:
+    // Links of one hit, found again by their object names.
+    void findBattleObjects();
+    Glyphwright* actingUnit() const;
+    // The value of an amount after the level factor (and its log line when asked) and the rune.
+    double scaledAmount(int amount, const Glyphwright* glyphwright, bool log) const;
 };
 
 template <>

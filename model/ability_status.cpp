@@ -1,0 +1,189 @@
+// The status steps that catalogue classes call (stun, interrupt, immunities, healing debuff,
+// dispel), the level-and-rune scaling of amounts for descriptions, and small queries.
+#include <string>
+#include <vector>
+
+#include "battle/battle_manager.h"
+#include "collection/deck_manager.h"
+#include "model/ability.h"
+#include "model/ability_effect.h"
+#include "model/ability_effect_icon.h"
+#include "model/combat_manager.h"
+#include "model/combat_text.h"
+#include "model/glyphwright.h"
+#include "model/rune.h"
+#include "platform/log.h"
+#include "platform/text.h"
+#include "platform/world.h"
+
+namespace {
+
+void showWord(const Glyphwright& unit, const char* word) {
+    CombatTextManager::CreateText(unit.gameObject().position(), word, false);
+}
+
+// The resolver's current target, finding the resolver by name when the link is missing.
+Glyphwright* currentTargetOf(plat::Ref<CombatManager>& combatManager) {
+    if (!combatManager) {
+        plat::SceneObject* o = plat::find("CombatManager");
+        combatManager = o ? o->getComponent<CombatManager>() : nullptr;
+    }
+    if (!combatManager || !combatManager->currentTarget) return nullptr;
+    return combatManager->currentTarget->getComponent<Glyphwright>();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- crowd control and status
+
+void Ability::stunEnemy(Glyphwright& target) {
+    if (target.immuneToCC) return;
+    target.immuneToCC = true;
+    target.stunned = true;
+    target.immuneToCCTurns = 2;
+    showWord(target, "Stunned");
+}
+
+void Ability::setCCImmunity(Glyphwright& target, int numberOfTurns) {
+    target.immuneToCC = true;
+    target.immuneToCCTurns = numberOfTurns;
+}
+
+void Ability::interruptEnemy(Glyphwright& target) {
+    if (target.immuneToCC || !target.casting) return;
+    // Unplayable until the resolver's reset at the end of its owner's next action.
+    if (target.castingAbility) target.castingAbility->disabled = true;
+    target.casting = false;
+    target.castingAbility.reset();
+    target.savedTargetGlyphwright.reset();
+    showWord(target, "Interupted");
+    target.immuneToCCTurns = 2;
+    target.immuneToCC = true;
+}
+
+void Ability::setStatusImmune(Glyphwright& target) { target.isImmune = true; }
+
+void Ability::setHealingDebuff(int numberOfTurns) {
+    Glyphwright* target = currentTargetOf(combatManager);
+    if (!target) return;
+    target->healingDebuff = true;
+    target->healingDebuffTurns = numberOfTurns;
+    showWord(*target, "Healing Debuff");
+}
+
+void Ability::dispelBuffs() {
+    plat::SceneObject* cm = plat::find("CombatManager");
+    combatManager = cm ? cm->getComponent<CombatManager>() : nullptr;
+    Glyphwright* t = currentTargetOf(combatManager);
+    if (!t) return;
+
+    t->buffs.clear();
+    if (t->taunt) {
+        t->tauntTurns = 0;
+        t->taunt = false;
+    }
+    if (t->isEnhanced) {
+        t->enhancedTurns = 0;
+        t->isEnhanced = false;
+    }
+    if (t->isGuarded) t->isGuarded = false;  // guardedBy stays
+    if (t->isHasted) {
+        t->hasteAmount = 0;
+        t->hastedTurns = 0;
+        t->isHasted = false;
+    }
+    if (t->isProtected) {
+        t->protectedTurns = 0;
+        t->isProtected = false;
+    }
+
+    plat::SceneObject* grid = t->healthBar ? t->healthBar->findChild("BuffsGrid") : nullptr;
+    if (grid) {
+        // Handles over a copy: an effect's end may change the grid.
+        std::vector<plat::Ref<plat::SceneObject>> icons(grid->children().begin(), grid->children().end());
+        for (const auto& icon : icons) {
+            if (!icon) continue;
+            icon->setActive(false);
+            const AbilityEffectIcon* i = icon->getComponent<AbilityEffectIcon>();
+            if (i && i->abilityEffect) static_cast<AbilityEffectInterface&>(*i->abilityEffect).applyAbilityEffectEnd();
+        }
+    }
+    showWord(*t, "Dispelled");
+}
+
+bool Ability::isActiveGlyphwright(const plat::Ref<plat::SceneObject>& glyphwrightGO) const {
+    const Glyphwright* u = glyphwrightGO ? glyphwrightGO->getComponent<Glyphwright>() : nullptr;
+    return u && !u->inactive;
+}
+
+bool Ability::hasResourceCost(int battleClarity) const { return battleClarity >= focusCost; }
+
+// ---------------------------------------------------------------- display amounts
+
+double Ability::scaledAmount(int amount, const Glyphwright* glyphwright, bool log) const {
+    double v = amount;
+    if (log) plat::debugLog(plat::formatInt(amount));
+    if (plat::SceneObject* deck = plat::find("DeckManager")) {
+        // The party screen: the selected hero's level for every amount, whatever unit is given.
+        const DeckManager* dm = deck->getComponent<DeckManager>();
+        if (dm && dm->selectedGlyphwright) {
+            v = v * static_cast<double>(AbilityEffect::levelFactor(dm->selectedGlyphwright->level));
+            if (log) plat::debugLog(plat::formatDouble(v));
+        }
+    } else if (plat::find("BattleManager")) {
+        const Glyphwright* u = glyphwright ? glyphwright : actingUnit();
+        if (u) v = v * static_cast<double>(AbilityEffect::levelFactor(u->level));
+    }
+    // The rune is read from runeGO at each call: descriptions change as soon as a rune is applied.
+    if (const Rune* r = runeGO ? runeGO->getComponent<Rune>() : nullptr) {
+        v = v * r->getMultiplierAttribute();
+        if (log) plat::debugLog(plat::formatDouble(v));
+    }
+    if (log) plat::debugLog(plat::formatDouble(v));
+    return v;
+}
+
+int Ability::getDamageWithRune() const { return plat::roundHalfEven(scaledAmount(damage, nullptr, false)); }
+
+int Ability::getBonusDamageWithRune(int amount, const Glyphwright* glyphwright) const {
+    return plat::roundHalfEven(scaledAmount(amount, glyphwright, false));
+}
+
+int Ability::getAmountWithRune(int amount) const { return plat::roundHalfEven(scaledAmount(amount, nullptr, true)); }
+
+int Ability::getShieldAmountWithRune(int baseAmount) const {
+    return plat::roundHalfEven(scaledAmount(baseAmount, nullptr, false));
+}
+
+int Ability::getPassiveAdjustmentNumberWithRune(const Glyphwright* glyphwright) const {
+    if (isPercentage) return passiveAdjustmentNumber;
+    return getBonusDamageWithRune(passiveAdjustmentNumber, glyphwright);
+}
+
+// ---------------------------------------------------------------- small queries
+
+std::string Ability::getCastTimeString() const {
+    if (castTime >= 15) return "Very Slow";
+    if (castTime >= 12) return "Slow";
+    if (castTime >= 9) return "Normal";
+    if (castTime >= 6) return "Fast";
+    if (castTime >= 3) return "Very Fast";
+    return "Instant";
+}
+
+double Ability::getAIMultiplier() const {
+    const Glyphwright* caster = actingUnit();
+    if (!caster || !caster->rune) return 1.0;
+    switch (caster->rune->rarityLevel) {
+        case 1: return 1.03;
+        case 2: return 1.06;
+        case 3: return 1.09;
+        case 4: return 1.12;
+        case 5: return 1.15;
+        default: return 1.0;
+    }
+}
+
+std::string Ability::getHealOrDamageString() const { return finalDamage < 0 ? " healed " : " hit "; }
+
+std::string Ability::getCritHealOrDamageString() const { return finalDamage < 0 ? " crit healed " : " crit "; }
