@@ -78,6 +78,7 @@ public:
     AbilityData getSerializableData() const;
 
     // Takes the rune component of runeGO, which the loadout set before the ability first runs.
+    // The hit numbers use that rune; a class with a start of its own calls this one too.
     void start() override;
 
     // ---- the hit pipeline (ability_core.cpp)
