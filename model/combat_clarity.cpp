@@ -184,12 +184,7 @@ int CombatManager::adjustAbilityDamageFromPassivesByFlatAmount(const Glyphwright
     int s = 0;
     // The caster's and the target's own passives scale with the acting unit's level (no unit
     // given); a team member's with that member's level.
-    auto scaled = [](auto& a, Glyphwright* holder) -> int {
-        if constexpr (requires { a.getPassiveAdjustmentNumberWithRune(holder); })
-            return a.getPassiveAdjustmentNumberWithRune(holder);
-        else
-            return a.passiveAdjustmentNumber;  // TEMPORARY until the ability core's scaling lands
-    };
+    auto scaled = [](const Ability& a, const Glyphwright* holder) { return a.getPassiveAdjustmentNumberWithRune(holder); };
     auto addOwn = [&](Ability& a) { s += scaled(a, nullptr); };
     auto subtractOwn = [&](Ability& a) { s -= scaled(a, nullptr); };
     auto is = [](const std::string& key) { return [key](const std::string& k) { return k == key; }; };
