@@ -10,15 +10,25 @@
 class UIManager : public plat::Component {
     GW_COMPONENT(UIManager, plat::Component)
 public:
+    // The countdown text with its animator; its parent is the countdown panel, which may hold
+    // a child "ClashingSwords".
+    plat::Ref<plat::SceneObject> startingCountdown;
+    plat::Ref<plat::SceneObject> matchTimer;  // the match clock (a text on it or below it)
     plat::Ref<plat::SceneObject> primaryAbilityButtonContainer;    // the card row
     plat::Ref<plat::SceneObject> secondaryAbilityButtonContainer;
+    plat::Ref<plat::SceneObject> gameEndContainer;  // the end panel; its child "Header" holds texts
+    plat::Ref<plat::SceneObject> initiativeFrameContainer;  // the initiative track
+    plat::Ref<plat::SceneObject> tryAgainButton;
+    plat::Ref<plat::SceneObject> mainMenuButton;
     plat::Ref<plat::SceneObject> endTurnButton;
     plat::Ref<plat::SceneObject> autoCombatButton;
+    plat::Ref<plat::SceneObject> optionContainer;  // the options panel
     plat::Ref<plat::SceneObject> deckHolderContainer;  // the hand panel
 
     static void describe(plat::ClassBuilder<UIManager>& b) {
-        GW_FIELDS(b, primaryAbilityButtonContainer, secondaryAbilityButtonContainer, endTurnButton,
-                  autoCombatButton, deckHolderContainer);
+        GW_FIELDS(b, startingCountdown, matchTimer, primaryAbilityButtonContainer, secondaryAbilityButtonContainer,
+                  gameEndContainer, initiativeFrameContainer, tryAgainButton, mainMenuButton, endTurnButton,
+                  autoCombatButton, optionContainer, deckHolderContainer);
     }
 
     // The End Turn button, the auto-combat button and the hand panel together.
@@ -35,6 +45,8 @@ public:
 
     // Drawn by the battle screen: the initiative track and the card row of the acting unit.
     virtual void updateInitiativeOrderFrames() {}
+    // One unit frame per unit of the battle's list; the player's frames stay when skipTeamOne.
+    virtual void createSmallGlyphwrightHealthBars(bool skipTeamOne) {}
     virtual plat::Routine createAbilityButtons() { co_return; }
 
 private:

@@ -1,0 +1,338 @@
+// The battle around the turn loop: the start sequence, the 3-2-1 countdown with the walk-in,
+// the match clock and the options key, the victory check after every turn, the chain of horde
+// waves, and the hand-over of the outcome to the results controller.
+#include <algorithm>
+#include <cmath>
+
+#include "battle/battle_manager.h"
+#include "battle/ui_manager.h"
+#include "frontend/opponent_status.h"
+#include "model/ability.h"
+#include "model/combat_manager.h"
+#include "model/glyphwright.h"
+#include "model/level_manager.h"
+#include "model/player_status.h"
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/services.h"
+#include "platform/sprite.h"
+#include "platform/text.h"
+#include "platform/ui.h"
+#include "platform/world.h"
+#include "progression/post_battle_manager.h"
+
+namespace {
+
+constexpr float kWalkSpeed = 4.5f;       // world units per second
+constexpr float kArrivedDistance = 0.001f;
+
+Glyphwright* unitOf(const plat::Ref<plat::SceneObject>& o) { return o ? o->getComponent<Glyphwright>() : nullptr; }
+
+bool isHorde() { return LevelManager::gameType == "horde"; }
+
+void setActive(const plat::Ref<plat::SceneObject>& o, bool active) {
+    if (o) o->setActive(active);
+}
+
+// The text on an object or below it, hidden ones included.
+plat::Text* textOf(const plat::Ref<plat::SceneObject>& o) {
+    return o ? o->getComponentInChildren<plat::Text>(true) : nullptr;
+}
+
+void setAnimState(Glyphwright& g, int state) {
+    if (g.animator) g.animator->setInteger("AnimState", state);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- the start sequence
+
+void BattleManager::start() {
+    chooseLevel();
+    if (plat::SceneObject* o = plat::find("UIManager")) uiManager = o->getComponent<UIManager>();
+    nextTutorialStep = 1;
+    if (isHorde()) {
+        waveNumber = 1;
+        setHordeWaveMultiplier();
+    }
+    loadAllGlyphwrightsFromPlayerData();
+    loadAllGlyphwrightsFromLocalData();
+    initializeBattle();
+    setCharacters(false);
+    addOpponentToHistory();
+    setBattle();
+    startCountdownTimer();
+}
+
+void BattleManager::chooseLevel() {
+    if (levels.empty()) {
+        plat::debugLog("The battle scene has no backdrop");
+        return;
+    }
+    const plat::Ref<plat::SceneObject>& backdrop = levels[plat::random("cosmetic").range(0, static_cast<int>(levels.size()))];
+    setActive(backdrop, true);
+    if (plat::random("cosmetic").range(0, 100) >= 50) setActive(rainEffect, true);
+    // The snow backdrop always snows and never rains.
+    if (backdrop && backdrop->name == "Snow") {
+        setActive(rainEffect, false);
+        setActive(snowEffect, true);
+    }
+}
+
+void BattleManager::setHordeWaveMultiplier() {
+    hordeWaveMultiplier = waveNumber >= 25 ? 3.5f
+                          : waveNumber >= 20 ? 3.0f
+                          : waveNumber >= 15 ? 2.5f
+                          : waveNumber >= 10 ? 2.0f
+                          : waveNumber >= 5  ? 1.5f
+                                             : 1.0f;
+    if (waveText) {
+        waveText->text = "Wave " + plat::formatInt(waveNumber);
+        waveText->gameObject().setActive(true);
+    }
+    if (waveMultiplierText) {
+        waveMultiplierText->text = "Reward Multiplier: " + plat::formatFloat(hordeWaveMultiplier) + "x";
+        waveMultiplierText->gameObject().setActive(true);
+    }
+}
+
+void BattleManager::initializeBattle() {
+    turnCount = 0;
+    if (plat::SceneObject* o = plat::find("CombatManager")) combatManager = o->getComponent<CombatManager>();
+    createPlayerDeck();
+    createOpponentDeck();
+}
+
+void BattleManager::setCharacters(bool skipTeamOne) {
+    activeGlyphwrights.clear();
+    for (plat::SceneObject* o : plat::findAllWithTag("Glyphwright")) activeGlyphwrights.emplace_back(o);
+    initiativePreviewGlyphwrights = activeGlyphwrights;
+    sortCharacterOrder();
+    if (uiManager) uiManager->createSmallGlyphwrightHealthBars(skipTeamOne);
+}
+
+void BattleManager::sortCharacterOrder() {
+    auto byActivationDescending = [](const plat::Ref<plat::SceneObject>& a, const plat::Ref<plat::SceneObject>& b) {
+        const Glyphwright* ga = unitOf(a);
+        const Glyphwright* gb = unitOf(b);
+        return (ga ? ga->nextActivationNumber : 0) > (gb ? gb->nextActivationNumber : 0);
+    };
+    std::stable_sort(activeGlyphwrights.begin(), activeGlyphwrights.end(), byActivationDescending);
+    initiativePreviewGlyphwrights = activeGlyphwrights;
+}
+
+void BattleManager::addOpponentToHistory() { PlayerStatus::addPreviousOpponent(OpponentStatus::opponentId); }
+
+void BattleManager::setBattle() {
+    if ((LevelManager::level && *LevelManager::level >= 0) || LevelManager::tutorial || isHorde()) {
+        plat::debugLog("PVE GAME");
+        return;
+    }
+    // An arena battle: the main menu reports it as abandoned if the game ends before the results
+    // clear the marker, so it must reach the device store now.
+    plat::settings().setInt("battleStarted", PlayerStatus::playerId);
+    plat::settings().save();
+}
+
+// ---------------------------------------------------------------- the countdowns
+
+void BattleManager::startCountdownTimer() {
+    if (uiManager) uiManager->hideEndTurnButton();
+    startRoutine(CountdownToStart());
+}
+
+plat::Routine BattleManager::CountdownToStart() {
+    plat::SceneObject* countdown = uiManager ? uiManager->startingCountdown.get() : nullptr;
+    const plat::Ref<plat::SceneObject> panel = countdown ? countdown->parent() : nullptr;
+    const plat::Ref<plat::SceneObject> swords = panel ? panel->findChild("ClashingSwords") : nullptr;
+    const plat::Ref<plat::Text> label = countdown ? countdown->getComponent<plat::Text>() : nullptr;
+    const plat::Ref<plat::Animator> animation = countdown ? countdown->getComponent<plat::Animator>() : nullptr;
+    auto show = [&](const char* text) {
+        if (label) label->text = text;
+        if (animation) animation->play("StartingCountdownTimerAnimation");
+    };
+
+    // Kept so the same frames are shown again once the countdown is over.
+    std::vector<plat::Ref<plat::SceneObject>> frames;
+    for (plat::SceneObject* frame : plat::findAllWithTag("GlyphwrightHealthBarSmall")) frames.emplace_back(frame);
+    if (combatManager) combatManager->setHealthBarsVisibility(frames, false);
+    for (const auto& o : activeGlyphwrights) {
+        if (Glyphwright* g = unitOf(o); g && g->teamNumber == 1) setAnimState(*g, 1);
+    }
+    isRunning = true;
+    setActive(swords, false);
+
+    for (const char* step : {"3", "2", "1"}) {
+        show(step);
+        co_await plat::waitSeconds(1);
+    }
+    show("");
+    setActive(swords, true);
+    co_await plat::waitSeconds(1);
+
+    setActive(panel, false);
+    if (uiManager) setActive(uiManager->initiativeFrameContainer, true);
+    if (combatManager) combatManager->setHealthBarsVisibility(frames, true);
+    startTimer = true;
+    isRunning = false;
+    startNextTurn();
+}
+
+void BattleManager::startNextWaveTimer() {
+    if (uiManager) uiManager->hideEndTurnButton();
+    startRoutine(nextWaveCountdown());
+}
+
+plat::Routine BattleManager::nextWaveCountdown() {
+    plat::SceneObject* countdown = uiManager ? uiManager->startingCountdown.get() : nullptr;
+    const plat::Ref<plat::SceneObject> panel = countdown ? countdown->parent() : nullptr;
+    const plat::Ref<plat::SceneObject> swords = panel ? panel->findChild("ClashingSwords") : nullptr;
+    const plat::Ref<plat::Text> label = countdown ? countdown->getComponent<plat::Text>() : nullptr;
+    const plat::Ref<plat::Animator> animation = countdown ? countdown->getComponent<plat::Animator>() : nullptr;
+    auto show = [&](const std::string& text) {
+        if (label) label->text = text;
+        if (animation) animation->play("StartingCountdownTimerAnimation");
+    };
+
+    for (const auto& o : activeGlyphwrights) {
+        if (Glyphwright* g = unitOf(o); g && g->teamNumber == 2) setAnimState(*g, 1);
+    }
+    isRunning = true;
+    setActive(swords, false);
+    show("Wave " + plat::formatInt(waveNumber));
+    co_await plat::waitSeconds(3);
+    show("");
+    setActive(swords, true);
+    co_await plat::waitSeconds(1);
+    setActive(panel, false);
+    startTimer = true;
+    isRunning = false;
+}
+
+// ---------------------------------------------------------------- every frame
+
+void BattleManager::update() {
+    // The options panel opens on the back key.
+    if (plat::EventSystem* events = plat::EventSystem::current();
+        events && events->keyPressedThisFrame(plat::Key::Escape) && uiManager) {
+        setActive(uiManager->optionContainer, true);
+    }
+
+    if (startTimer) {
+        startTime += plat::deltaTime();
+        const int minutes = static_cast<int>(std::floor(startTime / 60)) % 60;
+        const int seconds = static_cast<int>(std::floor(startTime)) % 60;
+        auto twoDigits = [](int v) { return (v < 10 ? "0" : "") + plat::formatInt(v); };
+        if (plat::Text* clock = uiManager ? textOf(uiManager->matchTimer) : nullptr) {
+            clock->text = twoDigits(minutes) + ":" + twoDigits(seconds);
+        }
+    }
+
+    if (isRunning) {
+        // Practice and horde opponents walk in too; arena and campaign opponents stand where
+        // they were placed.
+        const bool opponentsWalk = (LevelManager::level && *LevelManager::level <= 0) || isHorde();
+        const float step = kWalkSpeed * plat::deltaTime();
+        for (plat::SceneObject* o : plat::findAllWithTag("Glyphwright")) {
+            Glyphwright* g = o->getComponent<Glyphwright>();
+            plat::SceneObject* spawn = o->parent();
+            if (!g || !spawn || (g->teamNumber != 1 && !opponentsWalk)) continue;
+            const plat::Vec3 from = o->position();
+            const plat::Vec3 to = spawn->position();
+            const float dx = to.x - from.x, dy = to.y - from.y, dz = to.z - from.z;
+            const float distance = std::sqrt(dx * dx + dy * dy + dz * dz);
+            if (distance <= kArrivedDistance) {
+                setAnimState(*g, 0);
+                continue;
+            }
+            setAnimState(*g, 1);
+            const float share = std::min(1.0f, step / distance);
+            o->setPosition({from.x + dx * share, from.y + dy * share, from.z + dz * share});
+        }
+    }
+}
+
+// ---------------------------------------------------------------- victory, defeat and waves
+
+void BattleManager::checkForVictoryConditions() {
+    // The outcome is handed over once: a check that follows a surrender, or a second check of
+    // the same turn, finds the battle already over.
+    if (gameOver) return;
+    int teamOne = 0, teamTwo = 0;
+    for (const auto& o : activeGlyphwrights) {
+        const Glyphwright* g = unitOf(o);
+        if (!g || g->inactive) continue;
+        if (g->teamNumber == 1) ++teamOne;
+        if (g->teamNumber == 2) ++teamTwo;
+    }
+    if (teamOne == 0) {
+        botWins();
+    } else if (teamTwo > 0) {
+        return;
+    } else if (isHorde()) {
+        waveDefeated = true;
+        startNextWave();
+    } else {
+        playerWins();
+    }
+}
+
+namespace {
+
+void endBattle(BattleManager& bm, bool victory) {
+    bm.gameOver = true;
+    if (bm.uiManager && bm.uiManager->gameEndContainer) {
+        plat::SceneObject& panel = *bm.uiManager->gameEndContainer;
+        if (plat::SceneObject* header = panel.findChild("Header")) {
+            for (plat::Text* t : header->getComponentsInChildren<plat::Text>(true)) t->text = victory ? "Victory" : "Defeat";
+        }
+        panel.setActive(true);
+    }
+    if (!bm.postBattleManager) {
+        plat::debugLog("The battle scene has no results controller; the outcome is not handed over");
+        return;
+    }
+    bm.postBattleManager->turnCount = bm.turnCount;
+    bm.postBattleManager->victory = victory;
+    bm.postBattleManager->startPostBattleRoutine();
+}
+
+}  // namespace
+
+void BattleManager::playerWins() {
+    if (!gameOver) endBattle(*this, true);
+}
+
+void BattleManager::botWins() {
+    // The surrender button can be pressed after the battle has ended.
+    if (!gameOver) endBattle(*this, false);
+}
+
+void BattleManager::startNextWave() {
+    ++waveNumber;
+    setHordeWaveMultiplier();
+    cleanUpPreviousWave();
+    createOpponentDeck();
+    setCharacters(true);
+    if (uiManager && uiManager->startingCountdown) setActive(uiManager->startingCountdown->parent(), true);
+    startNextWaveTimer();
+}
+
+void BattleManager::cleanUpPreviousWave() {
+    if (!isHorde()) return;
+    for (const auto& o : activeGlyphwrights) {
+        Glyphwright* g = unitOf(o);
+        if (!g || g->inactive) continue;
+        g->castingAbility.reset();
+        g->savedTargetGlyphwright.reset();
+        g->casting = false;
+    }
+    // Hiding the fallen wave takes it off the field and out of the next tag search.
+    for (std::size_t k = 3; k < 6 && k < spawnLocations2D.size(); ++k) {
+        if (!spawnLocations2D[k]) continue;
+        const std::vector<plat::SceneObject*> placed = spawnLocations2D[k]->children();
+        for (plat::SceneObject* child : placed) {
+            if (child->tag == "Glyphwright") child->setActive(false);
+        }
+    }
+}

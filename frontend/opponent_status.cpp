@@ -1,0 +1,11 @@
+#include "frontend/opponent_status.h"
+
+void OpponentStatus::reset() {
+    opponentId = 0;
+    userName.clear();
+    level = 0;
+    matchmakingRating = 0;
+    shieldExpireTime = plat::DateTime{};
+    activeShield = false;
+    allGlyphwrightData.reset();
+}

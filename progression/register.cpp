@@ -1,0 +1,9 @@
+#include "progression/register.h"
+
+#include "platform/object.h"
+#include "progression/post_battle_manager.h"
+
+// One line per component class of the progression folder.
+void registerProgressionComponents() {
+    plat::registerComponent<PostBattleManager>();
+}
