@@ -1,5 +1,6 @@
 #include "model/register.h"
 
+#include "abilities/register.h"
 #include "model/ability.h"
 #include "model/ability_effect.h"
 #include "model/ability_effect_icon.h"
@@ -45,4 +46,6 @@ void registerModelComponents() {
     plat::registerComponent<CombatTextManager>();
     plat::registerComponent<CombatLog>();
     plat::registerComponent<CombatManager>();
+    // Ability templates name their catalogue class, so no hero or ability template loads without it.
+    registerAbilityComponents();
 }
