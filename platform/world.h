@@ -104,6 +104,9 @@ public:
     void loadScene(std::string name);  // switches at the end of this frame
     std::shared_ptr<SceneLoad> loadSceneAsync(std::string name);
     const std::string& activeScene() const { return activeScene_; }
+    // The game's request to close the application, for the loop that runs the frames to honour.
+    void quit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
     int sceneLoadFrames = 4;  // frames a background load takes to reach 0.9
 
     // ---- screen (cameras and canvases read it)
@@ -154,6 +157,7 @@ private:
     std::map<std::string, std::function<void(World&)>, std::less<>> scenes_;
     std::string activeScene_;
     std::string pendingScene_;
+    bool quitRequested_ = false;
     bool switching_ = false;  // inside switchScene: a further load waits for this one
     std::vector<std::shared_ptr<SceneLoad>> loads_;
     std::unique_ptr<TemplateLibrary> templates_;
