@@ -352,6 +352,8 @@ TEST_F(BattleEnd, ClearedHordeWaveCountsTheNextWaveInWithoutEndingTheBattle) {
     PlayerStatus::allGlyphwrightData.allGlyphwrightData = {record("Assassin", 1)};
     makeScene();
     run.step();
+    // Units that survive their first upkeeps whatever health their templates give them.
+    for (const auto& o : battle->activeGlyphwrights) unitOf(o).maxHealth = unitOf(o).currentHealth = 1000;
     run.runFor(4.5);  // past the start countdown
     ASSERT_FALSE(countdownPanel().activeSelf());
     wipeOut(2);

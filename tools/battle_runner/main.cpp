@@ -1,0 +1,315 @@
+// battle_runner: plays one practice battle headless on the virtual clock and reports the outcome.
+//
+//   battle_runner [--seed N] [--level L] [--party "Assassin,Priest,Blood Knight"]
+//                 [--team1 LIST] [--team2 LIST] [--max-turns N] [--verbose]
+//
+// The player's party (team 1) is the named heroes at profile level L (default: the first three
+// heroes of the roster); team 2 is drawn at random as in any practice battle, from the seed.
+// Each side plays a decision list, one entry per turn, cycling:
+//   strike   the first affordable offensive card of the hand at the first living enemy
+//   cardN    the card at hand position N (0-3), at the first living enemy for an offensive card,
+//            else at the unit itself; ends the turn when the card cannot be played
+//   end      ends the turn at once
+//   ai       (alone) the unit's own decision list, as the game plays team 2
+// The default list is "strike" for both sides. The runner prints the winner, the turns begun and
+// the battle's time on the virtual clock, and the wall time the run took.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ai/ai_interface.h"
+#include "battle/battle_manager.h"
+#include "battle/register.h"
+#include "battle/scenes.h"
+#include "collection/register.h"
+#include "frontend/opponent_status.h"
+#include "frontend/register.h"
+#include "model/ability.h"
+#include "model/combat_manager.h"
+#include "model/glyphwright.h"
+#include "model/level_manager.h"
+#include "model/player_status.h"
+#include "model/register.h"
+#include "platform/log.h"
+#include "platform/register.h"
+#include "platform/runner.h"
+#include "platform/services.h"
+#include "platform/templates.h"
+#include "platform/text.h"
+#include "platform/world.h"
+#include "progression/post_battle_manager.h"
+#include "progression/register.h"
+
+namespace {
+
+struct Options {
+    std::uint64_t seed = 1;
+    int level = 5;
+    std::vector<std::string> party;
+    std::vector<std::string> teamOne{"strike"};
+    std::vector<std::string> teamTwo{"strike"};
+    int maxTurns = 1000;
+    bool verbose = false;
+};
+
+std::vector<std::string> splitList(const std::string& text) {
+    std::vector<std::string> out;
+    std::stringstream in(text);
+    std::string item;
+    while (std::getline(in, item, ',')) {
+        item.erase(0, item.find_first_not_of(' '));
+        item.erase(item.find_last_not_of(' ') + 1);
+        if (!item.empty()) out.push_back(item);
+    }
+    return out;
+}
+
+bool validDecision(const std::string& d) {
+    if (d == "strike" || d == "end") return true;
+    return d.size() == 5 && d.rfind("card", 0) == 0 && d[4] >= '0' && d[4] <= '3';
+}
+
+[[noreturn]] void usage(const std::string& problem) {
+    std::fprintf(stderr,
+                 "battle_runner: %s\n"
+                 "usage: battle_runner [--seed N] [--level L] [--party \"A,B,C\"] [--team1 LIST] [--team2 LIST]\n"
+                 "                     [--max-turns N] [--verbose]\n"
+                 "  LIST: comma-separated strike | cardN | end, one per turn, cycling; or ai\n",
+                 problem.c_str());
+    std::exit(2);
+}
+
+Options parse(int argc, char** argv) {
+    Options o;
+    auto value = [&](int& i) -> std::string {
+        if (i + 1 >= argc) usage(std::string(argv[i]) + " needs a value");
+        return argv[++i];
+    };
+    auto number = [&](int& i) -> long long {
+        const std::string v = value(i);
+        char* end = nullptr;
+        const long long n = std::strtoll(v.c_str(), &end, 10);
+        if (v.empty() || *end != '\0') usage("not a whole number: " + v);
+        return n;
+    };
+    auto decisions = [&](int& i) {
+        std::vector<std::string> list = splitList(value(i));
+        if (list.empty()) usage("an empty decision list");
+        if (!(list.size() == 1 && list[0] == "ai")) {
+            for (const auto& d : list) {
+                if (!validDecision(d)) usage("unknown decision: " + d);
+            }
+        }
+        return list;
+    };
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--seed") {
+            o.seed = static_cast<std::uint64_t>(number(i));
+        } else if (a == "--level") {
+            o.level = static_cast<int>(number(i));
+            if (o.level < 1 || o.level > 20) usage("the level must lie in 1..20");
+        } else if (a == "--party") {
+            o.party = splitList(value(i));
+        } else if (a == "--team1") {
+            o.teamOne = decisions(i);
+        } else if (a == "--team2") {
+            o.teamTwo = decisions(i);
+        } else if (a == "--max-turns") {
+            o.maxTurns = static_cast<int>(number(i));
+        } else if (a == "--verbose") {
+            o.verbose = true;
+        } else {
+            usage("unknown argument: " + a);
+        }
+    }
+    return o;
+}
+
+// The runner's decision list: plays one entry of its team's list per turn.
+class RunnerDecisionList : public plat::Component, public AIInterface {
+    GW_COMPONENT(RunnerDecisionList, plat::Component)
+public:
+    static inline std::map<int, std::vector<std::string>> lists;
+    static inline std::map<int, std::size_t> played;
+
+    void startAITurn() override {
+        Glyphwright& me = *gameObject().getComponent<Glyphwright>();
+        BattleManager& bm = *plat::find("BattleManager")->getComponent<BattleManager>();
+        CombatManager& cm = *plat::find("CombatManager")->getComponent<CombatManager>();
+        const auto& list = lists[me.teamNumber];
+        const std::string decision = list.empty() ? "end" : list[played[me.teamNumber]++ % list.size()];
+
+        plat::Ref<plat::SceneObject> card;
+        if (decision == "strike") {
+            for (const auto& c : me.abilitiesInHand) {
+                const Ability* a = c ? c->getComponent<Ability>() : nullptr;
+                if (a && a->type == "offense" && a->hasResourceCost(pool(cm, me))) {
+                    card = c;
+                    break;
+                }
+            }
+        } else if (decision.rfind("card", 0) == 0) {
+            const std::size_t position = static_cast<std::size_t>(decision[4] - '0');
+            if (position < me.abilitiesInHand.size()) card = me.abilitiesInHand[position];
+        }
+        plat::SceneObject* target = nullptr;
+        if (card) {
+            const Ability& a = *card->getComponent<Ability>();
+            if (a.type == "offense") {
+                for (const auto& o : bm.activeGlyphwrights) {
+                    const Glyphwright* g = o ? o->getComponent<Glyphwright>() : nullptr;
+                    if (g && !g->inactive && g->teamNumber != me.teamNumber) {
+                        target = o.get();
+                        break;
+                    }
+                }
+            } else {
+                target = &gameObject();
+            }
+        }
+        if (card && target) {
+            cm.prepareAbility(card);
+            if (cm.selectTarget) {  // affordable and booked
+                cm.currentTarget = target;
+                startRoutine(cm.executeAbility());
+                return;
+            }
+        }
+        cm.resetCombatState();
+        bm.endTurn();
+    }
+
+private:
+    static int pool(const CombatManager& cm, const Glyphwright& me) {
+        return me.teamNumber == 1 ? cm.playerRunicCharge : cm.opponentRunicCharge;
+    }
+};
+
+// Scripted teams play the runner's list: any decision list the unit carries makes way for it.
+void equip(plat::World& w, const Options& o) {
+    for (plat::SceneObject* unit : w.findAllWithTag("Glyphwright")) {
+        const Glyphwright* g = unit->getComponent<Glyphwright>();
+        if (!g || unit->getComponent<RunnerDecisionList>()) continue;
+        const auto& list = g->teamNumber == 1 ? o.teamOne : o.teamTwo;
+        const bool ownList = list.size() == 1 && list[0] == "ai";
+        AIInterface* existing = unit->getComponent<AIInterface>();
+        if (ownList && existing) continue;
+        if (existing) {
+            if (auto* c = dynamic_cast<plat::Component*>(existing)) w.destroy(c);
+        }
+        unit->addComponent<RunnerDecisionList>();
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const Options options = parse(argc, argv);
+    const auto wallStart = std::chrono::steady_clock::now();
+
+    plat::Services services;
+    services.random = plat::RandomService::makeFixed(options.seed);
+    services.settings = std::make_unique<plat::MemorySettings>();  // never the player's device file
+    if (options.verbose) services.log = std::make_unique<plat::StderrLog>();
+    else services.log = std::make_unique<plat::CaptureLog>();
+    plat::exchangeServices(std::move(services));
+
+    plat::registerPlatformComponents();
+    registerModelComponents();
+    registerBattleComponents();
+    registerFrontendComponents();
+    registerCollectionComponents();
+    registerProgressionComponents();
+    plat::registerComponent<RunnerDecisionList>();
+    RunnerDecisionList::lists = {{1, options.teamOne}, {2, options.teamTwo}};
+
+    plat::World world;
+    std::vector<std::string> party = options.party;
+    try {
+        if (party.empty()) {
+            for (plat::SceneObject* hero : loadHeroRoster(world.templates())) {
+                if (party.size() == 3) break;
+                party.push_back(hero->getComponent<Glyphwright>()->displayName);
+            }
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "battle_runner: the hero roster does not load: %s\n", e.what());
+        return 1;
+    }
+
+    PlayerStatus::userName = "Runner";
+    PlayerStatus::level = options.level;
+    PlayerStatus::experience = 1;  // not the first battle: no tutorial opening
+    int order = 1;
+    for (const std::string& name : party) {
+        GlyphwrightData hero;
+        hero.glyphwrightName = name;
+        hero.level = options.level;
+        hero.glyphwrightInDeck = true;
+        hero.orderInDeck = order++;
+        PlayerStatus::allGlyphwrightData.allGlyphwrightData.push_back(hero);
+    }
+    LevelManager::level = 0;  // practice
+    OpponentStatus::userName = "Practice Opponent";
+    OpponentStatus::level = 1;
+
+    registerBattleScenes(world);
+    try {
+        world.loadScene("Battle");
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "battle_runner: the battle scene does not load: %s\n", e.what());
+        return 1;
+    }
+    plat::SceneObject* battleObject = world.find("BattleManager");
+    BattleManager* battle = battleObject ? battleObject->getComponent<BattleManager>() : nullptr;
+    if (!battle) {
+        std::fprintf(stderr, "battle_runner: the scene has no battle controller\n");
+        return 1;
+    }
+
+    plat::HeadlessRunner run(world);
+    int drivenTurn = 0;
+    while (!battle->gameOver && battle->turnCount < options.maxTurns) {
+        equip(world, options);
+        // The player's turns go through the auto-combat button, once per turn.
+        const Glyphwright* acting =
+            battle->currentCharacter ? battle->currentCharacter->getComponent<Glyphwright>() : nullptr;
+        if (acting && acting->teamNumber == 1 && battle->turnCount != drivenTurn) {
+            drivenTurn = battle->turnCount;
+            battle->autoTurn();
+        }
+        run.stepOrJump();
+    }
+    const double wallMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
+
+    std::string winner = "none";
+    if (battle->gameOver && battle->postBattleManager) winner = battle->postBattleManager->victory ? "Player" : "Opponent";
+    std::printf("Seed: %llu\n", static_cast<unsigned long long>(options.seed));
+    std::string teams[3];
+    for (const auto& o : battle->activeGlyphwrights) {
+        const Glyphwright* g = o ? o->getComponent<Glyphwright>() : nullptr;
+        if (!g || g->teamNumber < 1 || g->teamNumber > 2) continue;
+        std::string& line = teams[g->teamNumber];
+        line += (line.empty() ? "" : ", ") + g->displayName + (g->inactive ? " (fallen)" : "");
+    }
+    std::printf("Player: %s\n", teams[1].c_str());
+    std::printf("Opponent: %s\n", teams[2].c_str());
+    if (battle->gameOver) {
+        std::printf("Winner: %s\n", winner.c_str());
+    } else {
+        std::printf("Winner: none (stopped at turn %d)\n", battle->turnCount);
+    }
+    std::printf("Turns: %d\n", battle->turnCount);
+    std::printf("Battle time: %s s\n", plat::formatDouble(world.timeAsDouble()).c_str());
+    std::printf("Wall time: %.1f ms\n", wallMs);
+    return battle->gameOver ? 0 : 3;
+}
