@@ -91,6 +91,7 @@ struct CombatWorld {
         auto* g = o->addComponent<Glyphwright>();
         g->displayName = name;
         g->teamNumber = team;
+        g->originalHealth = maxHealth;  // a unit sets its health from it when it first runs
         g->currentHealth = health;
         g->maxHealth = maxHealth;
         g->initiative = 10;
