@@ -3,7 +3,8 @@
 //     as installed by npm, each on a card of its colour, as listed in content/art/icons.json;
 //   - hero sprite sheets (4x4 cells: idle 0-3, attack 4-7, hit 8-9, death 10-15, facing right),
 //     portraits and skin portraits, generated from the hero designs below;
-//   - effect sprites, projectiles, battle backdrops and weather layers, generated.
+//   - effect sprites, projectiles, battle backdrops, weather layers and card and frame borders,
+//     generated.
 // Everything is SVG text rasterised by SDL2_image, so the output is the same on every run.
 // (Its SVG reader takes gradient positions as percentages; plain fractions would be pixels.)
 //
@@ -634,6 +635,48 @@ void drawBackdrops(const fs::path& root) {
     save(root, "weather/Snow.png", svgDoc(1280, 720, R"~(<g fill="#ffffff" fill-opacity="0.85">)~" + flakes + "</g>"), 1280, 720);
 }
 
+
+// ---------------------------------------------------------------- screen frames
+
+// Light and neutral, because the screen's Images tint them (a card's colour, a red target border).
+void drawUiFrames(const fs::path& root) {
+    save(root, "ui/cards/CardFront.png",
+         svgDoc(170, 200,
+                R"~(<defs><linearGradient id="c" x1="0%" y1="0%" x2="0%" y2="100%"><stop offset="0" stop-color="#ffffff"/>)~"
+                R"~(<stop offset="1" stop-color="#b8b8c0"/></linearGradient></defs>)~"
+                R"~(<rect x="2" y="2" width="166" height="196" rx="14" fill="url(#c)" stroke="#e8d8a0" stroke-width="4"/>)~"
+                R"~(<rect x="10" y="10" width="150" height="180" rx="9" fill="none" stroke="#ffffff" stroke-width="2" opacity="0.7"/>)~"),
+         170, 200);
+    std::string lattice;
+    for (int i = -200; i < 400; i += 24)
+        lattice += fmt::format(R"~(<path d="M{} 0 L{} 200 M{} 0 L{} 200"/>)~", i, i + 200, i + 200, i);
+    save(root, "ui/cards/CardBack.png",
+         svgDoc(170, 200,
+                R"~(<rect x="2" y="2" width="166" height="196" rx="14" fill="#d8d8e0" stroke="#f0e0a8" stroke-width="4"/>)~"
+                R"~(<g stroke="#ffffff" stroke-width="3" opacity="0.55">)~" +
+                    lattice +
+                    R"~(</g><rect x="2" y="2" width="166" height="196" rx="14" fill="none" stroke="#f0e0a8" stroke-width="4"/>)~"
+                    R"~(<circle cx="85" cy="100" r="30" fill="#ffffff" stroke="#f0e0a8" stroke-width="4"/>)~"
+                    R"~(<path d="M85 78 L97 100 L85 122 L73 100 Z" fill="#c8b070"/>)~"),
+         170, 200);
+    save(root, "ui/cards/Selected.png",
+         svgDoc(180, 210,
+                R"~(<rect x="5" y="5" width="170" height="200" rx="16" fill="none" stroke="#ffffff" stroke-width="10" stroke-opacity="0.35"/>)~"
+                R"~(<rect x="5" y="5" width="170" height="200" rx="16" fill="none" stroke="#ffffff" stroke-width="4"/>)~"),
+         180, 210);
+    save(root, "ui/RedBorder.png",
+         svgDoc(284, 80,
+                R"~(<rect x="3" y="3" width="278" height="74" rx="8" fill="none" stroke="#ffffff" stroke-width="6"/>)~"
+                R"~(<rect x="8" y="8" width="268" height="64" rx="5" fill="none" stroke="#ffffff" stroke-width="2" stroke-opacity="0.5"/>)~"),
+         284, 80);
+    save(root, "effects/targetMarker.png",
+         svgDoc(128, 64,
+                R"~(<ellipse cx="64" cy="32" rx="60" ry="28" fill="#ff4030" fill-opacity="0.18" stroke="#ff5a40" stroke-width="5"/>)~"
+                R"~(<ellipse cx="64" cy="32" rx="44" ry="19" fill="none" stroke="#ffd0a0" stroke-width="2" stroke-dasharray="8 6"/>)~"
+                R"~(<path d="M64 2 L70 12 L58 12 Z M64 62 L70 52 L58 52 Z M2 32 L14 26 L14 38 Z M126 32 L114 26 L114 38 Z" fill="#ffd0a0"/>)~"),
+         128, 64);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -646,6 +689,7 @@ int main(int argc, char** argv) {
     drawHeroes(root);
     drawEffects(root);
     drawBackdrops(root);
+    drawUiFrames(root);
     std::printf("art: %d pictures written under %s\n", written, root.string().c_str());
     return failures == 0 ? 0 : 1;
 }
