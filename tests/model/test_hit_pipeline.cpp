@@ -58,9 +58,9 @@ struct HitRig : CombatWorld {
     void aim(Glyphwright& target) { cm->currentTarget = target.gameObject(); }
 
     // Plays the strike with these crit rolls (one per hit).
-    void hit(std::initializer_list<int> critRolls = {50}) { hit(strike, critRolls); }
-    void hit(Strike& s, std::initializer_list<int> critRolls) {
-        rolls.pushInts(critRolls);
+    void hit(const std::vector<int>& critRolls = {50}) { hit(strike, critRolls); }
+    void hit(Strike& s, const std::vector<int>& critRolls) {
+        for (int roll : critRolls) rolls.pushInts({roll});
         static_cast<AbilityInterface&>(s).useAbility();
         EXPECT_TRUE(rolls.errors().empty());
         EXPECT_EQ(rolls.intsLeft(), 0u) << "one crit roll per hit";
@@ -101,7 +101,7 @@ struct OrderCase {
     int heroHealth;
     std::vector<std::string> shown;
     std::function<void(HitRig&)> check;
-    std::initializer_list<int> critRolls = {50};
+    std::vector<int> critRolls = {50};  // a vector: a stored initializer_list would dangle
 };
 
 }  // namespace
