@@ -146,6 +146,11 @@ void RandomService::setStream(std::string name, std::unique_ptr<RandomStream> st
 }
 
 ScriptedRandomStream& RandomService::script(std::string name) {
+    // Asking twice gives the same script, so a test that pushes values and later checks what is
+    // left reads one stream, not a fresh empty one.
+    if (auto it = streams_.find(name); it != streams_.end()) {
+        if (auto* existing = dynamic_cast<ScriptedRandomStream*>(it->second.get())) return *existing;
+    }
     auto s = std::make_unique<ScriptedRandomStream>(seedFor(name));
     ScriptedRandomStream& ref = *s;
     setStream(std::move(name), std::move(s));

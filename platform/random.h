@@ -102,8 +102,8 @@ class RandomService {
     RandomStream& stream(std::string_view name);
     // Replaces (or, with nullptr, forgets) the stream of that name.
     void setStream(std::string name, std::unique_ptr<RandomStream> stream);
-    // Installs a fresh ScriptedRandomStream under `name` (its fallback seeded like a new stream)
-    // and returns it.
+    // The ScriptedRandomStream of `name`: the one already installed, or a fresh one (its fallback
+    // seeded like a new stream).
     ScriptedRandomStream& script(std::string name);
     void reseed(std::uint64_t seed);
 
