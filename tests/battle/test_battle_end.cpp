@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "battle/ui_manager.h"
+#include "frontend/tutorial_screens.h"
 #include "battle_scene_fixture.h"
 #include "model/combat_manager.h"
 #include "platform/input.h"
@@ -382,6 +383,46 @@ TEST_F(BattleEnd, ClearedHordeWaveCountsTheNextWaveInWithoutEndingTheBattle) {
     EXPECT_TRUE(battle->gameOver);
     EXPECT_FALSE(battle->postBattleManager->victory);
     EXPECT_EQ(battle->postBattleManager->timesStarted(), 1);
+}
+
+// The first-battle overlay: shown with its first step typed out, a press while typing only
+// finishes the text, each further step messages the battle controller, and the last step closes.
+TEST_F(BattleEnd, TutorialOverlayStepsThroughItsScreensAndMessagesTheBattle) {
+    LevelManager::tutorial = true;
+    makeScene("TutorialBattle");
+    run.step();
+    TutorialScreens& overlay = *battle->TutorialScreens;
+    ASSERT_EQ(overlay.screens.size(), 2u);
+    auto text = [&](std::size_t screen, const char* path) {
+        return overlay.screens[screen]->findChild(path)->getComponent<plat::Text>()->text;
+    };
+    const std::string second = text(1, "TextContainer/Description");
+
+    overlay.gameObject().setActive(true);
+    EXPECT_TRUE(overlay.screens[0]->activeSelf());
+    EXPECT_EQ(text(0, "TextContainer/Steps"), "1/2");
+    EXPECT_TRUE(overlay.isTyping);
+    run.step(3);
+    EXPECT_FALSE(text(0, "TextContainer/Description").empty());
+
+    overlay.nextScreenButton();  // finishes the typing only
+    run.step(2);
+    EXPECT_FALSE(overlay.isTyping);
+    EXPECT_TRUE(overlay.screens[0]->activeSelf());
+    EXPECT_FALSE(services.captureLog().contains("Show PrimaryAbilityButtonContainer"));
+
+    overlay.nextScreenButton();
+    EXPECT_FALSE(overlay.screens[0]->activeSelf());
+    EXPECT_TRUE(overlay.screens[1]->activeSelf());
+    EXPECT_EQ(text(1, "TextContainer/Steps"), "2/2");
+    EXPECT_EQ(text(1, "TextContainer/Next/Text"), "FINISH");
+    EXPECT_EQ(services.captureLog().count("Show PrimaryAbilityButtonContainer"), 1u);
+    run.runFor(10);
+    EXPECT_EQ(text(1, "TextContainer/Description"), second);  // typed out in full
+
+    overlay.nextScreenButton();
+    EXPECT_FALSE(overlay.gameObject().activeSelf());
+    EXPECT_EQ(services.captureLog().count("Show PrimaryAbilityButtonContainer"), 1u);
 }
 
 }  // namespace
