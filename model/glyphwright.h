@@ -12,9 +12,11 @@
 #include <vector>
 
 #include "platform/asset.h"
+#include "platform/input.h"
 #include "platform/math.h"
 #include "platform/object.h"
 #include "platform/ref.h"
+#include "platform/routine.h"
 
 class Ability;
 class BattleManager;
@@ -31,7 +33,8 @@ class SpriteRenderer;
 class TemplateLibrary;
 }  // namespace plat
 
-class Glyphwright : public plat::Component {
+// The pointer callbacks (plat::MouseHandler) pick the unit as the target of the chosen ability.
+class Glyphwright : public plat::Component, public plat::MouseHandler {
     GW_COMPONENT(Glyphwright, plat::Component)
 public:
     enum class ROLETYPE { Damage = 0, Tank = 1, Healer = 2 };
@@ -184,6 +187,38 @@ public:
     // hero, a hand-edited save) falls back to the base skin with a log line instead of reading
     // past the list; null only when the hero has no skin at all.
     GlyphwrightSkin* wornSkin() const;
+
+    // ---- in a battle scene (glyphwright_play.cpp)
+    // First run: health with the campaign difficulty and the battle talents, then the drop target.
+    // A unit flagged isCharacterSelect only takes the camera and its sprite colour.
+    void start() override;
+    // The unit frame: drop-target place and visibility, health text and bar, stealth tint,
+    // overlays and flag icons.
+    void update() override;
+    // A unit made active again picks its skin swap up again.
+    void onEnable() override;
+
+    void onMouseEnter() override;  // shows the frame's "Red Border"
+    void onMouseExit() override;   // hides it and removes the target overlay
+    void onMouseDown() override;   // createTargetOverlay
+    void onMouseUp() override;     // destroyTargetOverlay
+    // Makes the unit the current target of the chosen ability when the rules of the pick allow.
+    void createTargetOverlay();
+    // While a target is being selected, removes the first object tagged "CurrentTargetIdentifier".
+    void destroyTargetOverlay();
+    // The hit-chance tooltip over the unit, then the unit becomes the current target.
+    void setEnemyTarget();
+    // The current-target marker at the unit, then the unit becomes the current target.
+    void setFriendlyTarget();
+    // Kept for the card row's drop routing; nothing calls it and it only logs.
+    void onDrop();
+
+private:
+    // The skin's same-named sprite in place of the shown one, once the animator has drawn.
+    void swapSkin();
+    plat::Routine swapSkinEveryFrame();
+    void updateFlagIcons();
+    plat::RoutineHandle skinSwap_;
 };
 
 // Every hero template of content/heroes, in file-name order, each checked: a Glyphwright with a

@@ -143,6 +143,7 @@ protected:
         g->initiative = initiative;
         g->nextActivationNumber = next;
         g->maxHealth = g->currentHealth = 100;
+        g->originalHealth = 100;  // a unit sets its health from it when it first runs
         if (team == 2) o->addComponent<ScriptedAI>();
         battle->activeGlyphwrights.emplace_back(o);
         return *g;
@@ -808,6 +809,7 @@ TEST_F(TurnEngine, AComputerUnitWithoutAWorkingDecisionListEndsItsTurn) {
         g->teamNumber = 2;
         g->initiative = 10;
         g->maxHealth = g->currentHealth = 100;
+        g->originalHealth = 100;  // a unit sets its health from it when it first runs
         battle->activeGlyphwrights.emplace_back(o);
         r.equip(*o);
         battle->activationTurnCount = 0;

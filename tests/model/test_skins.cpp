@@ -266,6 +266,7 @@ protected:
         frame = w.create("UnitFrame");
         auto* o = w.create("Summon");
         unit = o->addComponent<Glyphwright>();
+        unit->originalHealth = 40;  // a unit sets its health from it when it first runs
         unit->currentHealth = 40;
         unit->healthBar = frame;
         fade = o->addComponent<DestroyOnDeath>();

@@ -1,0 +1,318 @@
+// What a unit does by itself in a battle scene: its first-run set-up, the per-frame upkeep of its
+// unit frame, the skin swap and the pointer handling that picks it as a target.
+#include <cmath>
+
+#include "battle/battle_manager.h"
+#include "battle/card_drop_area.h"
+#include "model/ability.h"
+#include "model/ability_effect_icon.h"
+#include "model/combat_manager.h"
+#include "model/glyphwright.h"
+#include "model/glyphwright_skin.h"
+#include "model/level_manager.h"
+#include "model/talent.h"
+#include "platform/camera.h"
+#include "platform/log.h"
+#include "platform/sprite.h"
+#include "platform/text.h"
+#include "platform/ui.h"
+#include "platform/world.h"
+
+namespace {
+
+// UI objects are placed through their rect; anything else takes the point as its position.
+void placeAtScreenPoint(plat::SceneObject& o, plat::Vec2 screenPoint) {
+    if (auto* rect = o.getComponent<plat::RectTransform>()) {
+        rect->setScreenPosition(screenPoint);
+    } else {
+        o.setPosition({screenPoint.x, screenPoint.y, 0});
+    }
+}
+
+void setChildActive(const plat::Ref<plat::SceneObject>& parent, const char* childName, bool active) {
+    if (!parent) return;
+    if (plat::SceneObject* c = parent->findChild(childName)) c->setActive(active);
+}
+
+// One status flag's icon on the unit frame, in the order the frame shows them.
+struct FlagIcon {
+    enum class Count { One, Guard, Counter };
+    bool Glyphwright::*flag;
+    plat::Ref<plat::SceneObject> Glyphwright::*overlay;  // null for a plain flag
+    plat::Sprite Glyphwright::*picture;
+    plat::Ref<plat::SceneObject> Glyphwright::*icon;
+    const char* grid;
+    Count count;
+    int Glyphwright::*turns;  // for Count::Counter
+    bool tinted;              // the icon's own image takes debuffColor
+};
+
+const FlagIcon kFlagIcons[] = {
+    {&Glyphwright::isImmune, nullptr, &Glyphwright::immuneIcon, &Glyphwright::immuneAbilityIcon, "BuffsGrid",
+     FlagIcon::Count::One, nullptr, false},
+    {&Glyphwright::isGuarded, &Glyphwright::guardEffect, &Glyphwright::guardIcon, &Glyphwright::guardAbilityIcon,
+     "BuffsGrid", FlagIcon::Count::Guard, nullptr, false},
+    {&Glyphwright::isEnhanced, &Glyphwright::enhanceEffect, &Glyphwright::enhanceIcon,
+     &Glyphwright::enhancedAbilityIcon, "BuffsGrid", FlagIcon::Count::Counter, &Glyphwright::enhancedTurns, false},
+    {&Glyphwright::isProtected, &Glyphwright::protectEffect, &Glyphwright::protectIcon,
+     &Glyphwright::protectAbilityIcon, "BuffsGrid", FlagIcon::Count::Counter, &Glyphwright::protectedTurns, false},
+    {&Glyphwright::taunt, &Glyphwright::tauntEffect, &Glyphwright::tauntIcon, &Glyphwright::tauntAbilityIcon,
+     "BuffsGrid", FlagIcon::Count::Counter, &Glyphwright::tauntTurns, false},
+    {&Glyphwright::isHasted, nullptr, &Glyphwright::hasteIcon, &Glyphwright::hasteAbilityIcon, "BuffsGrid",
+     FlagIcon::Count::Counter, &Glyphwright::hastedTurns, false},
+    {&Glyphwright::isStealthed, nullptr, &Glyphwright::stealthIcon, &Glyphwright::stealthAbilityIcon, "BuffsGrid",
+     FlagIcon::Count::Counter, &Glyphwright::stealthedTurns, false},
+    {&Glyphwright::healingDebuff, nullptr, &Glyphwright::healingDebuffIcon, &Glyphwright::healingDebuffAbilityIcon,
+     "DebuffGrid", FlagIcon::Count::Counter, &Glyphwright::healingDebuffTurns, true},
+    {&Glyphwright::isMarked, nullptr, &Glyphwright::markedIcon, &Glyphwright::markedAbilityIcon, "DebuffGrid",
+     FlagIcon::Count::Counter, &Glyphwright::markedTurns, true},
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------- first run
+
+void Glyphwright::start() {
+    cam = plat::Camera::main();
+    if (!isCharacterSelect) {
+        plat::SceneObject* bmObject = plat::find("BattleManager");
+        battleManager = bmObject ? bmObject->getComponent<BattleManager>() : nullptr;
+        plat::SceneObject* cmObject = plat::find("CombatManager");
+        combatManager = cmObject ? cmObject->getComponent<CombatManager>() : nullptr;
+
+        if (talentTree && talentTree->allTalents.empty()) talentTree->setAllTalents();
+
+        maxHealth = plat::roundHalfEven(getGlyphwrightMaxHealth());
+        currentHealth = maxHealth;
+        if (LevelManager::level.value_or(0) >= 1 && teamNumber == 2) {
+            // The product in double precision, narrowed to single precision, then floored.
+            const float product = static_cast<float>(LevelManager::DifficultyMultiplier() * maxHealth);
+            const int extra = static_cast<int>(std::floor(product));
+            maxHealth += extra;
+            currentHealth = maxHealth;
+        }
+        if (battleManager) battleManager->applyBattleTalents(gameObject());
+
+        if (cam) screenPos = cam->worldToScreenPoint(gameObject().position());
+        if (cardDropAreaTemplate) {
+            plat::SceneObject* canvas = combatManager ? combatManager->UICanvas.get() : nullptr;
+            plat::SceneObject* area = plat::instantiate(*cardDropAreaTemplate, canvas);
+            if (auto* drop = area->getComponent<CardDropArea>()) drop->glyphwright = gameObject();
+            placeAtScreenPoint(*area, screenPos);
+            cardDropArea = area;
+        } else {
+            plat::debugLog(displayName + " has no drop target template");
+        }
+    }
+    if (spriteRenderer) {
+        spriteRenderer->color = lerpedColor;
+        // Here rather than in onEnable: the party assembly dresses the unit before it first runs.
+        if (!skinSwap_.running()) skinSwap_ = startRoutine(swapSkinEveryFrame());
+    }
+}
+
+void Glyphwright::onEnable() {
+    // Deactivating ended the swap; a unit that has run before takes it up again.
+    if (started() && spriteRenderer && !skinSwap_.running()) skinSwap_ = startRoutine(swapSkinEveryFrame());
+}
+
+// ---------------------------------------------------------------- every frame
+
+void Glyphwright::update() {
+    // The frame upkeep needs the battle scene's resolver and frames; a hero outside a battle shows none.
+    if (isCharacterSelect) return;
+
+    if (cardDropArea && cam) {
+        placeAtScreenPoint(*cardDropArea, cam->worldToScreenPoint(gameObject().position() + plat::Vec3{0, 1.5f, 0}));
+    }
+
+    if (healthBar) {
+        if (plat::SceneObject* bar = healthBar->findChild("HealthBar")) {
+            if (auto* text = bar->getComponentInChildren<plat::Text>(true)) {
+                text->text = plat::formatInt(currentHealth) + "/" + plat::formatInt(maxHealth);
+            }
+            if (auto* progress = bar->getComponentInChildren<plat::ProgressBar>(true)) {
+                // A unit whose maximum is not set yet shows an empty bar rather than a division by zero.
+                progress->setFill(maxHealth > 0 ? static_cast<float>(currentHealth) / static_cast<float>(maxHealth)
+                                                : 0.0f);
+            }
+        }
+    }
+
+    if (combatManager && battleManager) {
+        const Ability* selected = combatManager->selectedAbility.get();
+        const bool valid = combatManager->validTarget(*this);
+        const Glyphwright* acting =
+            battleManager->currentCharacter ? battleManager->currentCharacter->getComponent<Glyphwright>() : nullptr;
+        if (selected && !selected->disabled && valid && combatManager->selectTarget && acting &&
+            acting->teamNumber == 1) {
+            if (cardDropArea) cardDropArea->setActive(true);
+        } else if (!valid || !combatManager->selectTarget) {
+            if (cardDropArea) cardDropArea->setActive(false);
+            if (spriteRenderer) spriteRenderer->color = plat::Color{1, 1, 1, 1};
+            if (isStealthed && animator) {
+                if (auto* sprite = animator->gameObject().getComponent<plat::SpriteRenderer>()) {
+                    sprite->color.a = 0.6f;
+                }
+            }
+        }
+    }
+
+    if (immuneToCCEffect) immuneToCCEffect->setActive(immuneToCC);
+
+    updateFlagIcons();
+}
+
+void Glyphwright::updateFlagIcons() {
+    for (const FlagIcon& f : kFlagIcons) {
+        plat::Ref<plat::SceneObject>& icon = this->*f.icon;
+        const bool on = this->*f.flag;
+
+        auto makeIcon = [&] {
+            plat::SceneObject* grid = healthBar ? healthBar->findChild(f.grid) : nullptr;
+            if (!abilityEffectIcon || !grid) return;
+            plat::SceneObject* made = plat::instantiate(*abilityEffectIcon, grid);  // keeps its local placement
+            if (plat::SceneObject* picture = made->findChild("Icon")) {
+                if (auto* image = picture->getComponent<plat::Image>()) image->sprite = this->*f.picture;
+            }
+            if (f.tinted) {
+                if (auto* image = made->getComponent<plat::Image>()) image->color = debuffColor.toColor();
+            }
+            if (f.count == FlagIcon::Count::Guard) {
+                // A guard lasts until it is spent: a count the turn engine never runs down, not shown.
+                if (auto* counter = made->getComponent<AbilityEffectIcon>()) counter->setTurnCount(1000);
+                if (plat::SceneObject* text = made->findChild("Text")) text->setActive(false);
+            }
+            icon = made;
+        };
+        auto dropIcon = [&] {
+            if (icon) plat::destroy(icon.get());
+            icon.reset();
+        };
+
+        if (f.overlay) {
+            const plat::Ref<plat::SceneObject>& overlay = this->*f.overlay;
+            if (!overlay) continue;
+            if (on && !overlay->activeSelf()) {
+                overlay->setActive(true);
+                if (!icon) makeIcon();
+            } else if (!on && overlay->activeSelf()) {
+                overlay->setActive(false);
+                dropIcon();
+            }
+        } else if (on) {
+            if (!icon) makeIcon();
+        } else {
+            dropIcon();
+        }
+
+        if (!icon) continue;
+        auto* counter = icon->getComponent<AbilityEffectIcon>();
+        if (!counter) continue;
+        switch (f.count) {
+            case FlagIcon::Count::One: counter->setTurnCount(1); break;
+            case FlagIcon::Count::Guard: break;
+            case FlagIcon::Count::Counter: counter->setTurnCount(this->*f.turns); break;
+        }
+    }
+}
+
+// ---------------------------------------------------------------- skin swap
+
+plat::Routine Glyphwright::swapSkinEveryFrame() {
+    // At the end of the frame: the animator writes its own cell in its late update, which may
+    // come after this unit's, and the swap must have the last word before drawing.
+    for (;;) {
+        co_await plat::endOfFrame();
+        swapSkin();
+    }
+}
+
+void Glyphwright::swapSkin() {
+    if (!spriteRenderer) return;
+    const plat::Sprite shown = spriteRenderer->sprite;
+    // A cell's name is its number in its sheet; the sheet it was cut from tells attack and death
+    // frames from the rest.
+    const char* variant = "";
+    if (shown.path.find("Attack") != std::string::npos) {
+        variant = "Attack";
+    } else if (shown.path.find("Death") != std::string::npos) {
+        variant = "Death";
+    }
+    const std::optional<plat::SpriteSheet> sheet =
+        GlyphwrightSkin::loadSheet(GlyphwrightSkin::sheetPath(displayName, skinName, variant));
+    if (!sheet) return;
+    if (auto replacement = GlyphwrightSkin::findSameNamedSprite(*sheet, shown)) {
+        spriteRenderer->sprite = *replacement;
+        spriteRenderer->sheet = *sheet;
+    }
+}
+
+// ---------------------------------------------------------------- picking a target
+
+void Glyphwright::onMouseEnter() { setChildActive(healthBar, "Red Border", true); }
+
+void Glyphwright::onMouseExit() {
+    destroyTargetOverlay();
+    setChildActive(healthBar, "Red Border", false);
+}
+
+void Glyphwright::onMouseDown() { createTargetOverlay(); }
+
+void Glyphwright::onMouseUp() { destroyTargetOverlay(); }
+
+void Glyphwright::createTargetOverlay() {
+    if (!combatManager || !battleManager) return;
+    if (!combatManager->selectTarget || combatManager->currentTarget) return;
+    const Glyphwright* acting =
+        battleManager->currentCharacter ? battleManager->currentCharacter->getComponent<Glyphwright>() : nullptr;
+    const Ability* selected = combatManager->selectedAbility.get();
+    if (!acting || !selected) return;
+
+    const int casterTeam = acting->teamNumber;
+    int taunters = 0;
+    for (const auto& o : battleManager->activeGlyphwrights) {
+        const Glyphwright* u = o ? o->getComponent<Glyphwright>() : nullptr;
+        if (u && u->taunt && u->teamNumber == teamNumber) ++taunters;
+    }
+    const std::string& type = selected->type;
+
+    if (teamNumber != casterTeam && type == "offense" && !inactive && !isStealthed) {
+        if (taunters == 0 || taunt) setEnemyTarget();
+        return;
+    }
+    if ((teamNumber == casterTeam && type == "defense" && !inactive) || (type == "selfcast" && acting == this)) {
+        setFriendlyTarget();
+    }
+}
+
+void Glyphwright::destroyTargetOverlay() {
+    if (!combatManager || !combatManager->selectTarget) return;
+    if (plat::SceneObject* overlay = plat::findWithTag("CurrentTargetIdentifier")) plat::destroy(overlay);
+}
+
+void Glyphwright::setEnemyTarget() {
+    if (!combatManager) return;
+    if (combatManager->tooltipComponent) {
+        plat::SceneObject* tooltip = plat::instantiate(*combatManager->tooltipComponent, combatManager->UICanvas.get());
+        if (auto* text = tooltip->getComponentInChildren<plat::Text>(true)) {
+            text->text = "Chance to hit: " + plat::formatInt(getChanceToHit()) + "%";
+        }
+        if (cam) {
+            const plat::Vec3 p = gameObject().position();
+            placeAtScreenPoint(*tooltip, cam->worldToScreenPoint({p.x + 1, p.y + 3.5f, p.z}));
+        }
+    }
+    combatManager->currentTarget = gameObject();
+}
+
+void Glyphwright::setFriendlyTarget() {
+    if (!combatManager) return;
+    if (combatManager->currentTargetIdentifier) {
+        const plat::Vec3 at{gameObject().transform.localPosition.x, 1.4f, gameObject().position().z};
+        plat::world().instantiate(*combatManager->currentTargetIdentifier, at, nullptr);
+    }
+    combatManager->currentTarget = gameObject();
+}
+
+void Glyphwright::onDrop() { plat::debugLog("Dropped on Glyphwright"); }
