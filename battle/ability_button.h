@@ -38,7 +38,7 @@ public:
     plat::Ref<Ability> ability;
     plat::Ref<Ability> primaryAbility;  // optional: while it is disabled the digit key does nothing
     int keyPressNumber = 0;             // digit key 1-4
-    int positionInHand = 0;             // keyPressNumber - 1: the hand position the card stands for
+    int positionInHand = 0;             // the hand position the card stands for
     plat::Color32 healColor;
     plat::Color32 damageColor;
     plat::Color32 shieldColor;

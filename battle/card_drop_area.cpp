@@ -2,6 +2,7 @@
 #include "battle/card_drop_area.h"
 
 #include "battle/ability_button.h"
+#include "model/ability.h"
 #include "model/combat_manager.h"
 #include "model/glyphwright.h"
 #include "platform/log.h"
@@ -44,6 +45,8 @@ void CardDropArea::onPointerEnter(plat::PointerEvent& e) {
     if (!e.pointerDrag) return;
     auto* card = e.pointerDrag->getComponent<AbilityButton>();
     if (!card) return;  // something other than a card is being dragged
+    // A card that may not be dragged stays in its row rather than jumping onto the unit.
+    if (card->dragDisabled || !card->ability || card->ability->disabled) return;
     abilityObject = e.pointerDrag;
     card->animateScaleGrow = false;
     card->animateScaleShrink = true;

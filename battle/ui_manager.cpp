@@ -71,9 +71,12 @@ void setChildActive(plat::SceneObject& root, const char* path, bool active) {
 
 void UIManager::start() {
     cam = plat::Camera::main();
-    // Found while it still stands active, as the scene loads it; it is shown only while a card
-    // row is being built, so the screen is not left blocked before the player's first turn.
-    if (plat::SceneObject* blocker = plat::find("InputBlocker")) {
+    // The screen's own blocker may be loaded hidden; a scene-wide one is found by name. It is
+    // shown only while a card row is being built, so the screen is never left blocked before
+    // the player's first turn.
+    plat::SceneObject* blocker = gameObject().findDescendant("InputBlocker");
+    if (!blocker) blocker = plat::find("InputBlocker");
+    if (blocker) {
         inputBlocker = blocker;
         blocker->setActive(false);
     }
@@ -286,11 +289,11 @@ plat::Routine UIManager::createAbilityButtons() {
 
     int k = 1;
     const auto hand = unit->abilitiesInHand;  // a copy: the turn may change the hand while a card flies in
-    for (const auto& card : hand) {
+    for (std::size_t handIndex = 0; handIndex < hand.size(); ++handIndex) {
+        const auto& card = hand[handIndex];
         Ability* ability = card ? card->getComponent<Ability>() : nullptr;
         if (!ability) continue;
-        // A card still locked by level gets no button and no key: the cards after it count only
-        // the cards shown, so a card's position and its hand index are matched below.
+        // A card still locked by level gets no button and uses up no key number.
         if (ability->levelUnlock > unit->level) continue;
 
         plat::SceneObject* buttonGO = plat::instantiate(*abilityButton);
@@ -300,7 +303,9 @@ plat::Routine UIManager::createAbilityButtons() {
         if (button) {
             button->ability = ability;
             button->keyPressNumber = k;
-            button->positionInHand = k - 1;
+            // The hand index itself, not k - 1: behind a locked card the two differ, and the turn
+            // engine plays and discards the hand entry at this position.
+            button->positionInHand = static_cast<int>(handIndex);
             button->combatManager = combatManager;
             button->battleManager = battleManager;
             button->uiManager = this;

@@ -13,6 +13,7 @@
 #include "battle/ui_manager.h"
 #include "model/ability.h"
 #include "model/combat_manager.h"
+#include "model/combat_text.h"
 #include "model/glyphwright.h"
 #include "model/level_manager.h"
 #include "model/player_status.h"
@@ -54,6 +55,15 @@ protected:
         PlayerStatus::reset();
         LevelManager::reset();
         PlayerStatus::experience = 500;  // not the first battle
+        // The battle scenes build the same objects; loading one again (try again) rebuilds them.
+        for (const char* scene : {"Battle", "TutorialBattle"}) {
+            w.registerScene(scene, [this](plat::World&) { buildScene(); });
+        }
+        w.loadScene("Battle");
+        run.step();  // the screen and the resolver start
+    }
+    void buildScene() {
+        ++sceneBuilds;
         battle = w.create("BattleManager")->addComponent<ScreenBattle>();
         combat = w.create("CombatManager")->addComponent<CombatManager>();
         combat->battleManager = battle;
@@ -61,7 +71,10 @@ protected:
         screen = w.instantiate(*w.templates().get("ui/BattleScreen"));
         ui = screen->getComponent<UIManager>();
         battle->uiManager = ui;
-        run.step();  // the screen and the resolver start
+        // As the battle scenes link them: the resolver hides both log windows when it starts.
+        combat->UICanvas = screen;
+        combat->combatLog = ui->combatLog;
+        combat->abilityDescriptionLog = screen->findChild("AbilityDescription")->getComponent<CombatLog>();
     }
     void TearDown() override {
         PlayerStatus::reset();
@@ -117,6 +130,7 @@ protected:
     CombatManager* combat = nullptr;
     plat::SceneObject* screen = nullptr;
     UIManager* ui = nullptr;
+    int sceneBuilds = 0;
 };
 
 }  // namespace screen_test

@@ -303,31 +303,13 @@ protected:
 };
 
 TEST_F(ScreenButtons, EndPanelButtonsLoadTheirScenes) {
-    struct Case {
-        const char* button;
-        const char* scene;
-    };
-    for (const Case& c : {Case{"MainMenu", "MainMenu"}, Case{"ManageDeck", "ManageDeck"},
-                          Case{"CampaignMap", "CampaignMap"}}) {
-        SCOPED_TRACE(c.button);
-        plat::TestServices fresh;
-        plat::World scene;
-        plat::HeadlessRunner runner(scene);
-        plat::EventSystem& events = plat::EventSystem::install(scene);
-        scene.registerScene("Battle", [](plat::World& wd) { wd.instantiate(*wd.templates().get("ui/BattleScreen")); });
-        scene.registerScene(c.scene, [](plat::World& wd) { wd.create("Loaded"); });
-        scene.loadScene("Battle");
-        runner.step();
-        plat::SceneObject* panel = scene.find("UIManager")->findChild("GameEnd");
-        panel->setActive(true);
-        plat::SceneObject* button = panel->findChild(c.button);
-        button->setActive(true);
-        const plat::Vec2 at = centre(*button);
-        events.pointerDown(at);
-        events.pointerUp(at);
-        runner.step();
-        EXPECT_EQ(scene.activeScene(), c.scene);
-        EXPECT_NE(scene.find("Loaded"), nullptr);
+    for (const char* button : {"MainMenu", "ManageDeck", "CampaignMap"}) {
+        SCOPED_TRACE(button);
+        w.loadScene("Battle");
+        showEndPanel();
+        click(centre(child((std::string("GameEnd/") + button).c_str())));
+        EXPECT_EQ(w.activeScene(), button);
+        EXPECT_NE(w.find(std::string(button) + "Root"), nullptr);
     }
 }
 
@@ -341,29 +323,14 @@ TEST_F(ScreenButtons, ForgeButtonMarksTheRuneTutorialForThePlayerAndOpensTheForg
 }
 
 TEST_F(ScreenButtons, TryAgainLoadsTheSameBattleSceneAgain) {
-    plat::TestServices fresh;
-    plat::World scene;
-    plat::HeadlessRunner runner(scene);
-    plat::EventSystem& events = plat::EventSystem::install(scene);
-    int builds = 0;
-    scene.registerScene("Battle", [&builds](plat::World& wd) {
-        ++builds;
-        wd.instantiate(*wd.templates().get("ui/BattleScreen"));
-    });
-    scene.loadScene("Battle");
-    runner.step();
-    UIManager* first = scene.find("UIManager")->getComponent<UIManager>();
-    first->gameEndContainer->setActive(true);
-    first->tryAgainButton->setActive(true);
-    const plat::Vec2 at = centre(*first->tryAgainButton);
-    events.pointerDown(at);
-    events.pointerUp(at);
-    runner.step();
-    EXPECT_EQ(builds, 2);
-    EXPECT_EQ(scene.activeScene(), "Battle");
-    // The old screen is gone; a new one stands.
-    ASSERT_NE(scene.find("UIManager"), nullptr);
-    EXPECT_FALSE(scene.find("UIManager")->findChild("GameEnd")->activeSelf());
+    const plat::Ref<plat::SceneObject> oldScreen = screen;
+    showEndPanel();
+    click(centre(*ui->tryAgainButton));
+    EXPECT_EQ(sceneBuilds, 2);
+    EXPECT_EQ(w.activeScene(), "Battle");
+    // The old screen is gone; a new one stands, its end panel closed.
+    EXPECT_FALSE(oldScreen);
+    EXPECT_FALSE(ui->gameEndContainer->activeSelf());
 }
 
 TEST_F(ScreenButtons, SurrenderClosesTheOptionsAndEndsTheBattleAsADefeat) {
