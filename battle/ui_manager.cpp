@@ -147,7 +147,13 @@ void UIManager::createSmallGlyphwrightHealthBars(bool skipTeamOne) {
         frame->transform.localPosition = {};
         if (UICanvas) frame->transform.localRotation = UICanvas->transform.localRotation;
         if (plat::Text* name = textAt(*frame, "Name")) name->text = unit->displayName;
-        if (plat::Text* health = textOf(frame->findChild("HealthBar"))) health->text = plat::formatInt(unit->currentHealth);
+        plat::SceneObject* healthBar = frame->findChild("HealthBar");
+        if (plat::Text* health = textOf(healthBar)) health->text = plat::formatInt(unit->currentHealth);
+        // The unit keeps the bar current from its first frame on; until then it shows the same.
+        if (auto* bar = healthBar ? healthBar->getComponentInChildren<plat::ProgressBar>(true) : nullptr) {
+            bar->setFill(unit->maxHealth > 0 ? static_cast<float>(unit->currentHealth) / static_cast<float>(unit->maxHealth)
+                                             : 0.0f);
+        }
         setRoleIcon(*unitGO, *frame);
         setAvatarImage(*unitGO, *frame);
         if (container) frame->setParent(container.get(), false);
@@ -406,12 +412,25 @@ void UIManager::removeAbilityButtons() {
     }
 }
 
-void UIManager::togglePrimaryAbilities(bool flag) {
-    if (!primaryAbilityButtonContainer) return;
-    primaryAbilityButtonContainer->visit(true, [flag](const plat::SceneObject& o) {
-        const_cast<plat::SceneObject&>(o).setActive(flag);
+namespace {
+
+// An object and everything under it, hidden ones included. The tree is listed before any
+// activation: an object waking up may change it.
+void setTreeActive(plat::SceneObject& root, bool flag) {
+    std::vector<plat::Ref<plat::SceneObject>> tree;
+    root.visit(true, [&tree](const plat::SceneObject& o) {
+        tree.emplace_back(const_cast<plat::SceneObject*>(&o));
         return true;
     });
+    for (const auto& o : tree) {
+        if (o) o->setActive(flag);
+    }
+}
+
+}  // namespace
+
+void UIManager::togglePrimaryAbilities(bool flag) {
+    if (primaryAbilityButtonContainer) setTreeActive(*primaryAbilityButtonContainer, flag);
 }
 
 void UIManager::toggleSecondaryAbilities(bool flag) {
@@ -420,10 +439,7 @@ void UIManager::toggleSecondaryAbilities(bool flag) {
     if (!flag) {
         for (plat::SceneObject* card : secondaryAbilityButtonContainer->children()) plat::destroy(card);
     }
-    secondaryAbilityButtonContainer->visit(true, [flag](const plat::SceneObject& o) {
-        const_cast<plat::SceneObject&>(o).setActive(flag);
-        return true;
-    });
+    setTreeActive(*secondaryAbilityButtonContainer, flag);
 }
 
 // ---------------------------------------------------------------- options and end of battle

@@ -127,6 +127,8 @@ TEST_F(ScreenFixture, UnitFramesShowNameHealthRoleAndPortraitInListOrder) {
     EXPECT_EQ(frame.tag, "GlyphwrightHealthBarSmall");
     EXPECT_EQ(frame.findChild("Name")->getComponent<plat::Text>()->text, "Knight");
     EXPECT_EQ(frame.findChild("HealthBar")->getComponentInChildren<plat::Text>(true)->text, "87");
+    EXPECT_FLOAT_EQ(frame.findChild("HealthBar")->getComponent<plat::ProgressBar>()->fill(), 0.87f);
+    EXPECT_FLOAT_EQ(healer.healthBar->findChild("HealthBar")->getComponent<plat::ProgressBar>()->fill(), 1.0f);
     EXPECT_EQ(frame.findChild("Avatar Frame/Mask/Avatar")->getComponent<plat::Image>()->sprite.path,
               "portraits/Knight.png");
     EXPECT_FLOAT_EQ(frame.transform.localRotation, 15);
