@@ -48,6 +48,55 @@ TEST(InitiativePlacement, SlotsHoldTheSixSoonestFramesByTick) {
     }
 }
 
+// ---------------------------------------------------------------- template contracts
+
+TEST(BattleScreenTemplates, CarryTheObjectsTheScreenLooksUp) {
+    plat::TestServices services;
+    plat::World w;
+    registerModelComponents();
+    plat::registerPlatformComponents();
+    registerBattleComponents();
+    struct Contract {
+        const char* key;
+        const char* tag;
+        std::vector<const char*> paths;
+    };
+    const std::vector<Contract> contracts{
+        {"ui/PlayerUnitFrame", "GlyphwrightHealthBarSmall",
+         {"Name", "HealthBar", "RoleFrame/Damage", "RoleFrame/Tank", "RoleFrame/Healer", "Avatar Frame/Mask/Avatar",
+          "BuffsGrid", "DebuffGrid", "Red Border"}},
+        {"ui/OpponentUnitFrame", "GlyphwrightHealthBarSmall", {"Name", "HealthBar", "RoleFrame/Tank", "Red Border"}},
+        {"ui/InitiativeFrameSmall", "InitiativeOrderFrame", {"Avatar Frame/Avatar", "BackgroundFrame/Background"}},
+        {"ui/InitiativeFrameCurrent", "InitiativeOrderFrame", {"Avatar Frame/Avatar", "BackgroundFrame/Background"}},
+        {"ui/AbilityCard", "",
+         {"MaskLayer/Icon", "CardBack", "CardBack/Mask/CharacterPortrait", "AbilityName", "Description", "Damage",
+          "AbilityTypeColor", "AbilityTypeColorMirror", "CastTimeText", "RunicChargeCost"}},
+        {"ui/BattleScreen", "",
+         {"TurnCounter", "BattleClarityBar", "InitiativeTrack", "DeckHolder/PrimaryAbilityButtonContainer",
+          "DeckHolder/DiscardAreaGraphic", "DeckHolder/Mask/CharacterPortrait", "GameEnd/Header", "GameEnd/TryAgain",
+          "GameEnd/MainMenu", "GameEnd/Forge", "Options/Surrender", "InputBlocker",
+          "AbilityDescription/AbilityDescriptionLog/Scroll Rect/Content/Description"}},
+    };
+    for (const Contract& c : contracts) {
+        SCOPED_TRACE(c.key);
+        plat::SceneObject* t = w.templates().get(c.key);
+        EXPECT_EQ(t->tag, c.tag);
+        for (const char* path : c.paths) EXPECT_NE(t->findChild(path), nullptr) << path;
+    }
+    // Role icons start hidden; the frame shows the one of its unit.
+    for (const char* role : {"Damage", "Tank", "Healer"}) {
+        EXPECT_FALSE(w.templates().get("ui/PlayerUnitFrame")->findChild(std::string("RoleFrame/") + role)->activeSelf());
+    }
+    EXPECT_NE(w.templates().get("ui/InitiativeFrameSmall")->getComponent<InitiativeOrderFrame>(), nullptr);
+    EXPECT_EQ(w.templates().get("ui/AbilityCard")->findChild("SelectedIndicator")->tag, "AbilityButtonIndicator");
+    EXPECT_EQ(w.templates().get("ui/BattleScreen")->findChild("AbilityDescription")->tag, "AbilityDescriptionLog");
+    for (const char* marker : {"Timer", "StunnedIcon"}) {
+        plat::SceneObject* t = w.templates().get(std::string("ui/") + marker);
+        EXPECT_EQ(t->name, marker);
+        EXPECT_FALSE(t->activeSelf());
+    }
+}
+
 // ---------------------------------------------------------------- each frame
 
 TEST_F(ScreenFixture, LabelsShowTheTurnAndThePlayersCharge) {
