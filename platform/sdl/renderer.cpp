@@ -629,7 +629,8 @@ std::shared_ptr<SdlRenderer> SdlRenderer::create(const RendererOptions& options,
     Impl& m = *r->impl_;
     m.options = options;
     m.root = options.contentRoot.empty() ? defaultContentRoot() : options.contentRoot;
-    Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
+    // Software drawing copies its surface 1:1 into the window, so it keeps one pixel per point.
+    Uint32 flags = options.software ? 0 : SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
     m.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
