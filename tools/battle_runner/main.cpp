@@ -6,7 +6,8 @@
 // The player's party (team 1) is the named heroes at profile level L (default: the first three
 // heroes of the roster); team 2 is drawn at random as in any practice battle, from the seed.
 // Each side plays a decision list, one entry per turn, cycling:
-//   strike   the first affordable offensive card of the hand at the first living enemy
+//   strike   the first affordable offensive card of the hand at the first living enemy; with
+//            none, the first card is discarded once and the hand looked at again
 //   cardN    the card at hand position N (0-3), at the first living enemy for an offensive card,
 //            else at the unit itself; ends the turn when the card cannot be played
 //   end      ends the turn at once
@@ -149,12 +150,13 @@ public:
 
         plat::Ref<plat::SceneObject> card;
         if (decision == "strike") {
-            for (const auto& c : me.abilitiesInHand) {
-                const Ability* a = c ? c->getComponent<Ability>() : nullptr;
-                if (a && a->type == "offense" && a->hasResourceCost(pool(cm, me))) {
-                    card = c;
-                    break;
-                }
+            card = affordableStrike(cm, me);
+            // Nothing to play: trade the first card once, as a computer player does, so a hand of
+            // costly cards cannot hold the battle still for ever.
+            if (!card && !bm.hasDiscarded && !me.abilitiesInHand.empty() && me.abilitiesInHand[0]) {
+                cm.selectedAbility = me.abilitiesInHand[0]->getComponent<Ability>();
+                bm.discardAbilityAndDraw();
+                card = affordableStrike(cm, me);
             }
         } else if (decision.rfind("card", 0) == 0) {
             const std::size_t position = static_cast<std::size_t>(decision[4] - '0');
@@ -188,6 +190,13 @@ public:
     }
 
 private:
+    static plat::Ref<plat::SceneObject> affordableStrike(const CombatManager& cm, const Glyphwright& me) {
+        for (const auto& c : me.abilitiesInHand) {
+            const Ability* a = c ? c->getComponent<Ability>() : nullptr;
+            if (a && a->type == "offense" && !a->disabled && a->hasResourceCost(pool(cm, me))) return c;
+        }
+        return {};
+    }
     static int pool(const CombatManager& cm, const Glyphwright& me) {
         return me.teamNumber == 1 ? cm.playerRunicCharge : cm.opponentRunicCharge;
     }
