@@ -11,7 +11,7 @@
 
 int main(int argc, char** argv) {
     plat::installRealServices();
-    registerModelComponents();
+    registerGameComponents();
     plat::World world;
     std::printf("Glyphwrights - the battle window is not built yet; this run checks the game's content.\n");
     namespace fs = std::filesystem;

@@ -7,6 +7,7 @@
 #include "battle/deck.h"
 #include "battle/discard_area.h"
 #include "battle/initiative_order_frame.h"
+#include "battle/simple_decision_list.h"
 #include "battle/ui_manager.h"
 #include "platform/object.h"
 
@@ -20,4 +21,5 @@ void registerBattleComponents() {
     plat::registerComponent<DiscardArea>();
     plat::registerComponent<InitiativeOrderFrame>();
     plat::registerComponent<ButtonMessage>();
+    plat::registerComponent<SimpleDecisionList>();
 }

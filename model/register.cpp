@@ -1,6 +1,11 @@
 #include "model/register.h"
 
 #include "abilities/register.h"
+#include "battle/register.h"
+#include "collection/register.h"
+#include "frontend/register.h"
+#include "platform/register.h"
+#include "progression/register.h"
 #include "model/ability.h"
 #include "model/ability_effect.h"
 #include "model/ability_effect_icon.h"
@@ -48,4 +53,13 @@ void registerModelComponents() {
     plat::registerComponent<CombatManager>();
     // Ability templates name their catalogue class, so no hero or ability template loads without it.
     registerAbilityComponents();
+}
+
+void registerGameComponents() {
+    plat::registerPlatformComponents();
+    registerModelComponents();
+    registerBattleComponents();
+    registerFrontendComponents();
+    registerCollectionComponents();
+    registerProgressionComponents();
 }

@@ -3,3 +3,7 @@
 #pragma once
 
 void registerModelComponents();
+
+// Every component class of the platform and of all game folders: what the game, the tools and a
+// test that loads real content call once.
+void registerGameComponents();

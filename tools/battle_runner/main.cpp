@@ -29,6 +29,7 @@
 #include "battle/battle_manager.h"
 #include "battle/register.h"
 #include "battle/scenes.h"
+#include "battle/simple_decision_list.h"
 #include "collection/register.h"
 #include "frontend/opponent_status.h"
 #include "frontend/register.h"
@@ -134,90 +135,6 @@ Options parse(int argc, char** argv) {
     return o;
 }
 
-// The runner's decision list: plays one entry of its team's list per turn.
-class RunnerDecisionList : public plat::Component, public AIInterface {
-    GW_COMPONENT(RunnerDecisionList, plat::Component)
-public:
-    static inline std::map<int, std::vector<std::string>> lists;
-    static inline std::map<int, std::size_t> played;
-
-    void startAITurn() override {
-        Glyphwright& me = *gameObject().getComponent<Glyphwright>();
-        BattleManager& bm = *plat::find("BattleManager")->getComponent<BattleManager>();
-        CombatManager& cm = *plat::find("CombatManager")->getComponent<CombatManager>();
-        const auto& list = lists[me.teamNumber];
-        const std::string decision = list.empty() ? "end" : list[played[me.teamNumber]++ % list.size()];
-
-        plat::Ref<plat::SceneObject> card;
-        if (decision == "strike") {
-            card = affordableStrike(cm, me);
-            // Nothing to play: trade the first card once, as a computer player does, so a hand of
-            // costly cards cannot hold the battle still for ever.
-            if (!card && !bm.hasDiscarded && !me.abilitiesInHand.empty() && me.abilitiesInHand[0]) {
-                cm.selectedAbility = me.abilitiesInHand[0]->getComponent<Ability>();
-                bm.discardAbilityAndDraw();
-                card = affordableStrike(cm, me);
-            }
-        } else if (decision.rfind("card", 0) == 0) {
-            const std::size_t position = static_cast<std::size_t>(decision[4] - '0');
-            if (position < me.abilitiesInHand.size()) card = me.abilitiesInHand[position];
-        }
-        plat::SceneObject* target = nullptr;
-        if (card) {
-            const Ability& a = *card->getComponent<Ability>();
-            if (a.type == "offense") {
-                for (const auto& o : bm.activeGlyphwrights) {
-                    const Glyphwright* g = o ? o->getComponent<Glyphwright>() : nullptr;
-                    if (g && !g->inactive && g->teamNumber != me.teamNumber) {
-                        target = o.get();
-                        break;
-                    }
-                }
-            } else {
-                target = &gameObject();
-            }
-        }
-        if (card && target) {
-            cm.prepareAbility(card);
-            if (cm.selectTarget) {  // affordable and booked
-                cm.currentTarget = target;
-                startRoutine(cm.executeAbility());
-                return;
-            }
-        }
-        cm.resetCombatState();
-        bm.endTurn();
-    }
-
-private:
-    static plat::Ref<plat::SceneObject> affordableStrike(const CombatManager& cm, const Glyphwright& me) {
-        for (const auto& c : me.abilitiesInHand) {
-            const Ability* a = c ? c->getComponent<Ability>() : nullptr;
-            if (a && a->type == "offense" && !a->disabled && a->hasResourceCost(pool(cm, me))) return c;
-        }
-        return {};
-    }
-    static int pool(const CombatManager& cm, const Glyphwright& me) {
-        return me.teamNumber == 1 ? cm.playerRunicCharge : cm.opponentRunicCharge;
-    }
-};
-
-// Scripted teams play the runner's list: any decision list the unit carries makes way for it.
-void equip(plat::World& w, const Options& o) {
-    for (plat::SceneObject* unit : w.findAllWithTag("Glyphwright")) {
-        const Glyphwright* g = unit->getComponent<Glyphwright>();
-        if (!g || unit->getComponent<RunnerDecisionList>()) continue;
-        const auto& list = g->teamNumber == 1 ? o.teamOne : o.teamTwo;
-        const bool ownList = list.size() == 1 && list[0] == "ai";
-        AIInterface* existing = unit->getComponent<AIInterface>();
-        if (ownList && existing) continue;
-        if (existing) {
-            if (auto* c = dynamic_cast<plat::Component*>(existing)) w.destroy(c);
-        }
-        unit->addComponent<RunnerDecisionList>();
-    }
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -237,8 +154,7 @@ int main(int argc, char** argv) {
     registerFrontendComponents();
     registerCollectionComponents();
     registerProgressionComponents();
-    plat::registerComponent<RunnerDecisionList>();
-    RunnerDecisionList::lists = {{1, options.teamOne}, {2, options.teamTwo}};
+    SimpleDecisionList::lists = {{1, options.teamOne}, {2, options.teamTwo}};
 
     plat::World world;
     std::vector<std::string> party = options.party;
@@ -287,7 +203,7 @@ int main(int argc, char** argv) {
     plat::HeadlessRunner run(world);
     int drivenTurn = 0;
     while (!battle->gameOver && battle->turnCount < options.maxTurns) {
-        equip(world, options);
+        SimpleDecisionList::equip(world);
         // The player's turns go through the auto-combat button, once per turn.
         const Glyphwright* acting =
             battle->currentCharacter ? battle->currentCharacter->getComponent<Glyphwright>() : nullptr;
