@@ -1,34 +1,96 @@
-// The game executable. Until the window exists it loads and checks every template under
-// content/ and says what the game holds so far.
+// The game executable: opens the window on a practice battle of the starter roster.
+//
+//   glyphwrights                                   play in a 1280x720 window
+//   glyphwrights --screenshot out.png --frames N   draw N frames, save the last as PNG, exit
+//   glyphwrights --check-content                   load every template under content/ and exit
+//
+// Until the computer players' own decision lists exist, team 2 is played by the simple decision
+// list that the battle runner uses.
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "battle/practice_battle.h"
+#include "battle/scenes.h"
+#include "battle/simple_decision_list.h"
+#include "model/player_status.h"
 #include "model/register.h"
+#include "platform/sdl/window.h"
 #include "platform/services.h"
 #include "platform/templates.h"
 #include "platform/world.h"
 
-int main(int argc, char** argv) {
-    plat::installRealServices();
-    registerGameComponents();
-    plat::World world;
-    std::printf("Glyphwrights - the battle window is not built yet; this run checks the game's content.\n");
+namespace {
+
+// Folders of content/ that hold templates (the rest are pictures, sheets' images and art sources).
+int checkContent(plat::World& world) {
     namespace fs = std::filesystem;
     const std::string root = world.templates().contentRoot();
     int failures = 0;
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(root, ec)) {
-        if (!entry.is_directory()) continue;
-        const std::string folder = entry.path().filename().string();
+    for (const char* folder : {"abilities", "effects", "heroes", "levels", "player", "projectiles", "runes", "scenes",
+                               "skins", "talents", "ui"}) {
+        if (!fs::is_directory(fs::path(root) / folder)) continue;
         try {
             auto templates = world.templates().loadFolder(folder);
-            std::printf("  %-12s %zu templates\n", folder.c_str(), templates.size());
+            std::printf("  %-12s %zu templates\n", folder, templates.size());
         } catch (const plat::ContentError& e) {
             ++failures;
-            std::printf("  %-12s error: %s\n", folder.c_str(), e.what());
+            std::printf("  %-12s error: %s\n", folder, e.what());
         }
     }
-    if (ec) std::printf("  content folder %s not readable: %s\n", root.c_str(), ec.message().c_str());
     return failures == 0 ? 0 : 1;
+}
+
+[[noreturn]] void usage(const char* why) {
+    std::fprintf(stderr, "glyphwrights: %s\nusage: glyphwrights [--screenshot FILE.png --frames N] [--check-content]\n",
+                 why);
+    std::exit(2);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    plat::WindowOptions options;
+    bool check = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= argc) usage(("missing value after " + a).c_str());
+            return argv[++i];
+        };
+        if (a == "--screenshot") {
+            options.screenshotPath = value();
+        } else if (a == "--frames") {
+            options.frames = std::atoll(value().c_str());
+            if (options.frames <= 0) usage("--frames needs a positive number");
+        } else if (a == "--check-content") {
+            check = true;
+        } else {
+            usage(("unknown argument " + a).c_str());
+        }
+    }
+    if (!options.screenshotPath.empty() && options.frames == 0) options.frames = 1;
+
+    plat::installRealServices();
+    registerGameComponents();
+    plat::World world;
+    if (check) {
+        std::printf("Glyphwrights content check\n");
+        return checkContent(world);
+    }
+    try {
+        PlayerStatus::loadTables(world.templates());
+        preparePracticeBattle(world.templates(), {}, 5);
+        PlayerStatus::userName = "Player";
+        registerBattleScenes(world);
+        world.loadScene("Battle");
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "glyphwrights: the battle does not load: %s\n", e.what());
+        return 1;
+    }
+    // Team 2 has no decision lists of its own yet: give each unit the simple list as it appears.
+    SimpleDecisionList::lists = {{2, {"strike"}}};
+    world.addFrameHook(plat::FramePhase::Input, [](plat::World& w) { SimpleDecisionList::equip(w); });
+    return plat::runWindowed(world, options);
 }

@@ -27,6 +27,7 @@
 
 #include "ai/ai_interface.h"
 #include "battle/battle_manager.h"
+#include "battle/practice_battle.h"
 #include "battle/register.h"
 #include "battle/scenes.h"
 #include "battle/simple_decision_list.h"
@@ -148,43 +149,17 @@ int main(int argc, char** argv) {
     else services.log = std::make_unique<plat::CaptureLog>();
     plat::exchangeServices(std::move(services));
 
-    plat::registerPlatformComponents();
-    registerModelComponents();
-    registerBattleComponents();
-    registerFrontendComponents();
-    registerCollectionComponents();
-    registerProgressionComponents();
+    registerGameComponents();
     SimpleDecisionList::lists = {{1, options.teamOne}, {2, options.teamTwo}};
 
     plat::World world;
-    std::vector<std::string> party = options.party;
     try {
-        if (party.empty()) {
-            for (plat::SceneObject* hero : loadHeroRoster(world.templates())) {
-                if (party.size() == 3) break;
-                party.push_back(hero->getComponent<Glyphwright>()->displayName);
-            }
-        }
+        preparePracticeBattle(world.templates(), options.party, options.level);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "battle_runner: the hero roster does not load: %s\n", e.what());
         return 1;
     }
-
     PlayerStatus::userName = "Runner";
-    PlayerStatus::level = options.level;
-    PlayerStatus::experience = 1;  // not the first battle: no tutorial opening
-    int order = 1;
-    for (const std::string& name : party) {
-        GlyphwrightData hero;
-        hero.glyphwrightName = name;
-        hero.level = options.level;
-        hero.glyphwrightInDeck = true;
-        hero.orderInDeck = order++;
-        PlayerStatus::allGlyphwrightData.allGlyphwrightData.push_back(hero);
-    }
-    LevelManager::level = 0;  // practice
-    OpponentStatus::userName = "Practice Opponent";
-    OpponentStatus::level = 1;
 
     registerBattleScenes(world);
     try {
