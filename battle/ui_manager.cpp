@@ -290,6 +290,7 @@ plat::Routine UIManager::createAbilityButtons() {
     togglePrimaryAbilities(true);
     toggleSecondaryAbilities(false);
     const plat::Ref<plat::SceneObject> row = primaryAbilityButtonContainer;
+    const plat::Ref<Glyphwright> acting(unit);  // checked again after the fly-in's wait
     const int charge = combatManager ? combatManager->playerRunicCharge : 0;
     const bool firstBattle = PlayerStatus::experience == 0;
 
@@ -377,7 +378,8 @@ plat::Routine UIManager::createAbilityButtons() {
                 co_return;
             }
             flyingCard_.reset();
-            if (!buttonRef || !row) break;
+            if (!buttonRef || !row || !acting) break;
+            unit = acting.get();
             if (animator = buttonRef->getComponent<plat::Animator>(); animator) animator->enabled = false;
             if (auto* landed = buttonRef->getComponent<AbilityButton>()) landed->dragDisabled = false;
             buttonRef->setParent(row.get(), false);
