@@ -97,44 +97,32 @@ SceneObject* World::copyTree(const SceneObject& src, SceneObject* parent, RefRem
     return o;
 }
 
-SceneObject* World::instantiate(const SceneObject& original, SceneObject* parent) {
+SceneObject* World::copyWithRemap(const SceneObject& original, SceneObject* parent) {
     RefRemap remap;
     std::vector<std::pair<const Component*, Component*>> comps;
-    ++copying_;
-    SceneObject* root = nullptr;
+    ++copying_;  // no awake until the whole tree and its references exist
     try {
-        root = copyTree(original, parent, remap, comps);
+        SceneObject* root = copyTree(original, parent, remap, comps);
         for (auto& [from, to] : comps) {
             from->classInfo().forEachField([&](const FieldInfo<Component>& f) { f.copy(*from, *to, remap); });
         }
+        --copying_;
+        return root;
     } catch (...) {
         --copying_;
         throw;
     }
-    --copying_;
+}
+
+SceneObject* World::instantiate(const SceneObject& original, SceneObject* parent) {
+    SceneObject* root = copyWithRemap(original, parent);
     if (root->activeInHierarchy()) awakeTree(*root);
     return root;
 }
 
 SceneObject* World::instantiate(const SceneObject& original, Vec3 position, SceneObject* parent) {
-    // Position first, so awake() already sees where the object stands.
-    SceneObject* root = nullptr;
-    {
-        RefRemap remap;
-        std::vector<std::pair<const Component*, Component*>> comps;
-        ++copying_;
-        try {
-            root = copyTree(original, parent, remap, comps);
-            for (auto& [from, to] : comps) {
-                from->classInfo().forEachField([&](const FieldInfo<Component>& f) { f.copy(*from, *to, remap); });
-            }
-        } catch (...) {
-            --copying_;
-            throw;
-        }
-        --copying_;
-    }
-    root->setPosition(position);
+    SceneObject* root = copyWithRemap(original, parent);
+    root->setPosition(position);  // before awake, so awake() already sees where the object stands
     if (root->activeInHierarchy()) awakeTree(*root);
     return root;
 }

@@ -140,6 +140,7 @@ private:
     friend class SceneObject;
     friend class TemplateLibrary;
     SceneObject* newObject(std::string name, bool isTemplate);
+    SceneObject* copyWithRemap(const SceneObject& original, SceneObject* parent);
     SceneObject* copyTree(const SceneObject& src, SceneObject* parent, RefRemap& remap,
                           std::vector<std::pair<const Component*, Component*>>& comps);
     void callEach(const char* what, void (Component::*fn)(), bool requireStarted);
