@@ -69,6 +69,17 @@ void setChildActive(plat::SceneObject& root, const char* path, bool active) {
 
 // ---------------------------------------------------------------- creation and each frame
 
+// The links are found as soon as the scene exists: the battle controller's own first run already
+// asks the screen for unit frames, before this component's first run.
+void UIManager::awake() {
+    if (!battleManager) {
+        if (plat::SceneObject* o = plat::find("BattleManager")) battleManager = o->getComponent<BattleManager>();
+    }
+    if (!combatManager) {
+        if (plat::SceneObject* o = plat::find("CombatManager")) combatManager = o->getComponent<CombatManager>();
+    }
+}
+
 void UIManager::start() {
     cam = plat::Camera::main();
     // The screen's own blocker may be loaded hidden; a scene-wide one is found by name. It is
@@ -79,12 +90,6 @@ void UIManager::start() {
     if (blocker) {
         inputBlocker = blocker;
         blocker->setActive(false);
-    }
-    if (!battleManager) {
-        if (plat::SceneObject* o = plat::find("BattleManager")) battleManager = o->getComponent<BattleManager>();
-    }
-    if (!combatManager) {
-        if (plat::SceneObject* o = plat::find("CombatManager")) combatManager = o->getComponent<CombatManager>();
     }
 }
 

@@ -78,6 +78,7 @@ public:
     // ---- engine callbacks
     // Takes the main camera and the scene's "InputBlocker", and the controller and resolver by
     // name when the scene left them unset.
+    void awake() override;
     void start() override;
     // The turn label, the charge bar and the discard-area highlight.
     void update() override;
