@@ -1,0 +1,94 @@
+// The real battle scene of the game's content, a practice battle of six units in progress:
+//   BM_BattleLogicFrame   one frame of battle logic (callbacks, routines, upkeep of frames and
+//                         icons, the turn engine), with team 2 playing by itself
+//   BM_BattleScreenRender one frame of that screen drawn at 1280x720 by the software renderer
+// Run with SDL_VIDEODRIVER=dummy for the render benchmark.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "battle/battle_manager.h"
+#include "battle/practice_battle.h"
+#include "battle/scenes.h"
+#include "battle/simple_decision_list.h"
+#include "model/glyphwright.h"
+#include "model/level_manager.h"
+#include "model/player_status.h"
+#include "model/register.h"
+#include "platform/runner.h"
+#include "platform/sdl/renderer.h"
+#include "platform/services.h"
+#include "platform/templates.h"
+#include "platform/world.h"
+
+namespace {
+
+// A battle past its countdown, on the player's first turn. Both sides play the simple list, so
+// the battle keeps moving while frames are measured.
+struct RunningBattle {
+    plat::TestServices services;
+    plat::World world;
+    plat::HeadlessRunner run{world, plat::World::kNanosPerSecond / 60};
+    BattleManager* battle = nullptr;
+
+    RunningBattle() {
+        registerGameComponents();
+        PlayerStatus::reset();
+        LevelManager::reset();
+        SimpleDecisionList::lists = {{1, {"strike"}}, {2, {"strike"}}};
+        preparePracticeBattle(world.templates(), {"Assassin", "Priest", "Blood Knight"}, 5);
+        registerBattleScenes(world);
+        world.loadScene("Battle");
+        battle = world.find("BattleManager")->getComponent<BattleManager>();
+        run.runUntil([&] {
+            SimpleDecisionList::equip(world);
+            return battle->currentCharacter != nullptr;
+        });
+    }
+    // A new battle once one ends, so every measured frame is a frame of a battle in progress.
+    void keepGoing() {
+        SimpleDecisionList::equip(world);
+        if (battle->gameOver) {
+            world.loadScene("Battle");
+            battle = world.find("BattleManager")->getComponent<BattleManager>();
+        }
+    }
+};
+
+void BM_BattleLogicFrame(benchmark::State& state) {
+    RunningBattle b;
+    for (auto _ : state) {
+        b.keepGoing();
+        b.run.step();
+    }
+    state.SetLabel("6 units");
+}
+BENCHMARK(BM_BattleLogicFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_BattleScreenRender(benchmark::State& state) {
+    plat::SdlSession session;
+    if (!session.ok()) {
+        state.SkipWithError(("SDL video unavailable: " + session.error()).c_str());
+        return;
+    }
+    RunningBattle b;
+    plat::RendererOptions options;
+    options.hidden = true;
+    options.software = true;
+    options.contentRoot = b.world.templates().contentRoot();
+    auto renderer = plat::SdlRenderer::create(options);
+    if (!renderer) {
+        state.SkipWithError("no renderer");
+        return;
+    }
+    renderer->draw(b.world);  // pictures loaded and cached before timing
+    for (auto _ : state) {
+        renderer->draw(b.world);
+        benchmark::DoNotOptimize(renderer.get());
+    }
+    renderer->close();
+    state.SetLabel("1280x720 software");
+}
+BENCHMARK(BM_BattleScreenRender)->Unit(benchmark::kMillisecond);
+
+}  // namespace
