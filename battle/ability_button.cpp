@@ -34,7 +34,6 @@ namespace {
 // How far the pointer must travel from the press before the card counts as dragged.
 constexpr float kDragDistance = 100;
 
-Glyphwright* unitOf(const plat::SceneObject* o) { return o ? o->getComponent<Glyphwright>() : nullptr; }
 
 plat::Text* textAt(const plat::SceneObject& root, const char* path) {
     plat::SceneObject* o = root.findChild(path);
@@ -125,13 +124,13 @@ void AbilityButton::start() {
 }
 
 int AbilityButton::actingCharge() const {
-    const Glyphwright* acting = battleManager ? unitOf(battleManager->currentCharacter.get()) : nullptr;
+    const Glyphwright* acting = battleManager ? glyphwrightOf(battleManager->currentCharacter.get()) : nullptr;
     if (!acting || !combatManager) return 0;
     return acting->teamNumber == 1 ? combatManager->playerRunicCharge : combatManager->opponentRunicCharge;
 }
 
 int AbilityButton::actingLevel() const {
-    const Glyphwright* acting = battleManager ? unitOf(battleManager->currentCharacter.get()) : nullptr;
+    const Glyphwright* acting = battleManager ? glyphwrightOf(battleManager->currentCharacter.get()) : nullptr;
     return acting ? acting->level : 0;
 }
 
@@ -333,7 +332,7 @@ void AbilityButton::onEndDrag(plat::PointerEvent& e) {
     bool accepted = false;
     if (combatManager && ability) {
         const bool affordable = actingCharge() >= ability->focusCost;
-        const Glyphwright* target = unitOf(combatManager->currentTarget.get());
+        const Glyphwright* target = glyphwrightOf(combatManager->currentTarget.get());
         if (!ability->disabled && target && combatManager->validTarget(*target) && affordable) {
             accepted = true;
         } else if (plat::Camera* camera = plat::Camera::main()) {
@@ -342,7 +341,7 @@ void AbilityButton::onEndDrag(plat::PointerEvent& e) {
                 if (hit->tag == "Glyphwright") {
                     plat::debugLog("Hit Glyphwright");
                     isDragging = false;
-                    const Glyphwright* unit = unitOf(hit);
+                    const Glyphwright* unit = glyphwrightOf(hit);
                     if (!ability->disabled && unit && combatManager->validTarget(*unit) && affordable) {
                         combatManager->currentTarget = hit;
                         accepted = true;

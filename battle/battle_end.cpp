@@ -26,7 +26,6 @@ namespace {
 constexpr float kWalkSpeed = 4.5f;       // world units per second
 constexpr float kArrivedDistance = 0.001f;
 
-Glyphwright* unitOf(const plat::Ref<plat::SceneObject>& o) { return o ? o->getComponent<Glyphwright>() : nullptr; }
 
 bool isHorde() { return LevelManager::gameType == "horde"; }
 
@@ -113,8 +112,8 @@ void BattleManager::setCharacters(bool skipTeamOne) {
 
 void BattleManager::sortCharacterOrder() {
     auto byActivationDescending = [](const plat::Ref<plat::SceneObject>& a, const plat::Ref<plat::SceneObject>& b) {
-        const Glyphwright* ga = unitOf(a);
-        const Glyphwright* gb = unitOf(b);
+        const Glyphwright* ga = glyphwrightOf(a);
+        const Glyphwright* gb = glyphwrightOf(b);
         return (ga ? ga->nextActivationNumber : 0) > (gb ? gb->nextActivationNumber : 0);
     };
     std::stable_sort(activeGlyphwrights.begin(), activeGlyphwrights.end(), byActivationDescending);
@@ -157,7 +156,7 @@ plat::Routine BattleManager::CountdownToStart() {
     for (plat::SceneObject* frame : plat::findAllWithTag("GlyphwrightHealthBarSmall")) frames.emplace_back(frame);
     if (combatManager) combatManager->setHealthBarsVisibility(frames, false);
     for (const auto& o : activeGlyphwrights) {
-        if (Glyphwright* g = unitOf(o); g && g->teamNumber == 1) setAnimState(*g, 1);
+        if (Glyphwright* g = glyphwrightOf(o); g && g->teamNumber == 1) setAnimState(*g, 1);
     }
     isRunning = true;
     setActive(swords, false);
@@ -195,7 +194,7 @@ plat::Routine BattleManager::nextWaveCountdown() {
     };
 
     for (const auto& o : activeGlyphwrights) {
-        if (Glyphwright* g = unitOf(o); g && g->teamNumber == 2) setAnimState(*g, 1);
+        if (Glyphwright* g = glyphwrightOf(o); g && g->teamNumber == 2) setAnimState(*g, 1);
     }
     isRunning = true;
     setActive(swords, false);
@@ -260,7 +259,7 @@ void BattleManager::checkForVictoryConditions() {
     if (gameOver) return;
     int teamOne = 0, teamTwo = 0;
     for (const auto& o : activeGlyphwrights) {
-        const Glyphwright* g = unitOf(o);
+        const Glyphwright* g = glyphwrightOf(o);
         if (!g || g->inactive) continue;
         if (g->teamNumber == 1) ++teamOne;
         if (g->teamNumber == 2) ++teamTwo;
@@ -321,7 +320,7 @@ void BattleManager::startNextWave() {
 void BattleManager::cleanUpPreviousWave() {
     if (!isHorde()) return;
     for (const auto& o : activeGlyphwrights) {
-        Glyphwright* g = unitOf(o);
+        Glyphwright* g = glyphwrightOf(o);
         if (!g || g->inactive) continue;
         g->castingAbility.reset();
         g->savedTargetGlyphwright.reset();

@@ -42,7 +42,6 @@ void BattleManager::describe(plat::ClassBuilder<BattleManager>& b) {
 
 namespace {
 
-Glyphwright* unitOf(const plat::Ref<plat::SceneObject>& o) { return o ? o->getComponent<Glyphwright>() : nullptr; }
 
 Ability* abilityOf(const plat::Ref<plat::SceneObject>& o) { return o ? o->getComponent<Ability>() : nullptr; }
 
@@ -78,7 +77,7 @@ void BattleManager::startNextTurn() {
     // initiative lowered below the ticks already passed) is due at once rather than never again.
     int earliest = std::numeric_limits<int>::max();
     for (const auto& o : activeGlyphwrights) {
-        Glyphwright* g = unitOf(o);
+        Glyphwright* g = glyphwrightOf(o);
         if (g && !g->inactive) earliest = std::min(earliest, g->nextActivationNumber);
     }
     if (earliest == std::numeric_limits<int>::max()) {
@@ -91,15 +90,15 @@ void BattleManager::startNextTurn() {
 
     std::vector<plat::Ref<plat::SceneObject>> due;
     for (const auto& o : activeGlyphwrights) {
-        Glyphwright* g = unitOf(o);
+        Glyphwright* g = glyphwrightOf(o);
         if (g && !g->inactive && g->nextActivationNumber <= activationTurnCount) due.push_back(o);
     }
     // Highest initiative first, list order kept among equals: the last acts.
     std::stable_sort(due.begin(), due.end(), [](const auto& a, const auto& b) {
-        return unitOf(a)->initiative > unitOf(b)->initiative;
+        return glyphwrightOf(a)->initiative > glyphwrightOf(b)->initiative;
     });
     currentCharacter = due.back();
-    Glyphwright& unit = *unitOf(currentCharacter);
+    Glyphwright& unit = *glyphwrightOf(currentCharacter);
 
     // ---- turn start
     ++turnCount;
@@ -184,7 +183,7 @@ void BattleManager::endTurn() {
     // (resetCombatState) just before it ends the turn itself. A press in between is refused.
     if (actionPlaying_ && combatManager && combatManager->selectedAbility) return;
 
-    if (Glyphwright* unit = unitOf(currentCharacter); unit && !unit->casting) {
+    if (Glyphwright* unit = glyphwrightOf(currentCharacter); unit && !unit->casting) {
         // At least one tick: a haste at or above the initiative would otherwise keep the unit
         // due at the same tick for ever, and no other unit would act again.
         unit->nextActivationNumber += std::max(1, unit->initiative - unit->hasteAmount);
@@ -238,7 +237,7 @@ void BattleManager::handOverToDecisionList(Glyphwright& unit) {
 }
 
 void BattleManager::autoTurn() {
-    Glyphwright* unit = unitOf(currentCharacter);
+    Glyphwright* unit = glyphwrightOf(currentCharacter);
     // Not between turns, and not a second action while one plays out.
     if (!unit || actionPlaying_) return;
     handOverToDecisionList(*unit);
@@ -247,11 +246,11 @@ void BattleManager::autoTurn() {
 // ---------------------------------------------------------------- upkeep
 
 void BattleManager::executeDebuffs() {
-    if (Glyphwright* unit = unitOf(currentCharacter)) tickEffects(unit->debuffs);
+    if (Glyphwright* unit = glyphwrightOf(currentCharacter)) tickEffects(unit->debuffs);
 }
 
 void BattleManager::executeBuffs() {
-    if (Glyphwright* unit = unitOf(currentCharacter)) tickEffects(unit->buffs);
+    if (Glyphwright* unit = glyphwrightOf(currentCharacter)) tickEffects(unit->buffs);
 }
 
 void BattleManager::tickEffects(std::vector<plat::Ref<plat::SceneObject>>& effects) {
@@ -276,7 +275,7 @@ void BattleManager::tickEffects(std::vector<plat::Ref<plat::SceneObject>>& effec
 }
 
 void BattleManager::checkForBuffResets() {
-    Glyphwright* unit = unitOf(currentCharacter);
+    Glyphwright* unit = glyphwrightOf(currentCharacter);
     if (!unit) return;
     // Each counter runs down only while its flag is set; the clear test runs either way.
     auto countDown = [](bool& flag, int& turns) {
@@ -298,7 +297,7 @@ void BattleManager::checkForBuffResets() {
 }
 
 void BattleManager::reduceBuffsAndDebuffsIcons() {
-    Glyphwright* unit = unitOf(currentCharacter);
+    Glyphwright* unit = glyphwrightOf(currentCharacter);
     if (!unit || !unit->healthBar) return;
     for (const char* grid : {"BuffsGrid", "DebuffGrid"}) {
         plat::SceneObject* container = unit->healthBar->findChild(grid);
@@ -311,7 +310,7 @@ void BattleManager::reduceBuffsAndDebuffsIcons() {
 }
 
 void BattleManager::setCurrentGlyphwrightMarker() {
-    Glyphwright* unit = unitOf(currentCharacter);
+    Glyphwright* unit = glyphwrightOf(currentCharacter);
     if (!unit || !currentCharacterIdentifier) return;
     const plat::Vec3 at = unit->gameObject().position();
     plat::SceneObject* marker = plat::instantiate(*currentCharacterIdentifier);
@@ -334,7 +333,7 @@ void BattleManager::shuffleCards(std::vector<plat::Ref<plat::SceneObject>>& pile
 }
 
 void BattleManager::drawAbilityHand() {
-    Glyphwright* unit = unitOf(currentCharacter);
+    Glyphwright* unit = glyphwrightOf(currentCharacter);
     if (!unit) return;
     plat::SceneObject* handPanel = uiManager ? uiManager->deckHolderContainer.get() : nullptr;
     if (handPanel) {
@@ -392,7 +391,7 @@ int BattleManager::handIndexOfSelectedCard(const Glyphwright& unit, const plat::
 }
 
 void BattleManager::useAbilityCard() {
-    Glyphwright* unit = unitOf(currentCharacter);
+    Glyphwright* unit = glyphwrightOf(currentCharacter);
     if (!unit || !combatManager || !combatManager->selectedAbility) return;
     // From here until the resolver ends the turn the action plays out.
     actionPlaying_ = true;
@@ -410,7 +409,7 @@ void BattleManager::useAbilityCard() {
 }
 
 void BattleManager::discardAbilityAndDraw() {
-    Glyphwright* unit = unitOf(currentCharacter);
+    Glyphwright* unit = glyphwrightOf(currentCharacter);
     if (!unit || actionPlaying_) return;
     plat::debugLog("Discard Ability: " + unit->displayName);
     if (!combatManager || !combatManager->selectedAbility) return;
@@ -431,7 +430,7 @@ void BattleManager::discardAbilityAndDraw() {
 void BattleManager::continueTutorialStepThree() {
     if (!StepThree || StepThree->isTyping) return;
     // The held cast resolves once, whatever the overlay sends afterwards.
-    Glyphwright* unit = unitOf(currentCharacter);
+    Glyphwright* unit = glyphwrightOf(currentCharacter);
     if (!unit || !unit->casting || actionPlaying_) return;
     actionPlaying_ = true;
     startRoutine(combatManager->executeDelayedAbility());

@@ -28,7 +28,6 @@ constexpr int kFirstTeamTwoSpawn = 3;
 constexpr int kSpawnsPerSide = 3;
 constexpr float kWalkInOffset = 10;
 
-Glyphwright* unitOf(const plat::SceneObject* o) { return o ? o->getComponent<Glyphwright>() : nullptr; }
 
 bool isHorde() { return LevelManager::gameType == "horde"; }
 
@@ -74,7 +73,7 @@ void flattenTalentTree(Glyphwright& g) {
 const plat::SceneObject* findTemplate(const std::vector<plat::Ref<plat::SceneObject>>& templates,
                                       const std::string& displayName) {
     for (const auto& t : templates) {
-        const Glyphwright* g = unitOf(t.get());
+        const Glyphwright* g = glyphwrightOf(t.get());
         if (g && g->displayName == displayName) return t.get();
     }
     return nullptr;
@@ -148,7 +147,7 @@ void BattleManager::createOpponentDeck() {
             level->setActive(true);
             const std::vector<plat::SceneObject*> placed = level->children();
             for (plat::SceneObject* o : placed) {
-                Glyphwright* g = o->tag == "Glyphwright" ? unitOf(o) : nullptr;
+                Glyphwright* g = o->tag == "Glyphwright" ? glyphwrightOf(o) : nullptr;
                 if (!g) continue;
                 g->teamNumber = 2;
                 g->nextActivationNumber = g->initiative;
@@ -185,7 +184,7 @@ void BattleManager::createDeckFromGlyphwrightData(Deck& gameDeck, const std::vec
         const plat::SceneObject& heroTemplate = *findTemplate(allGlyphwrights, record->glyphwrightName);
         const plat::Vec3 at = teamNumber == 1 ? shiftedX(spawn.position(), -kWalkInOffset) : spawn.position();
         plat::SceneObject* unitObject = placeUnit(heroTemplate, spawn, at);
-        Glyphwright& g = *unitOf(unitObject);
+        Glyphwright& g = *glyphwrightOf(unitObject);
 
         g.teamNumber = teamNumber;
         g.nextActivationNumber = g.initiative;
@@ -210,7 +209,7 @@ void BattleManager::createDeckFromGlyphwrightData(Deck& gameDeck, const std::vec
         }
         for (const std::string& talent : record->talents) g.allTalents.push_back(talent);
 
-        setGlyphwrightAbilityLoadout(*unitObject, *record, unitOf(&heroTemplate)->defaultAbilities);
+        setGlyphwrightAbilityLoadout(*unitObject, *record, glyphwrightOf(&heroTemplate)->defaultAbilities);
         gameDeck.deck.emplace_back(unitObject);
         ++k;
     }
@@ -221,7 +220,7 @@ std::vector<plat::Ref<plat::SceneObject>> BattleManager::createNewRandomDeck() {
     // the draw below could never finish.
     std::set<std::string> names;
     for (const auto& t : allGlyphwrights) {
-        if (const Glyphwright* g = unitOf(t.get())) names.insert(g->displayName);
+        if (const Glyphwright* g = glyphwrightOf(t.get())) names.insert(g->displayName);
     }
     if (names.size() < static_cast<std::size_t>(kSpawnsPerSide)) {
         const std::string message = "A random party needs three heroes of distinct names; the hero templates hold " +
@@ -244,17 +243,17 @@ std::vector<plat::Ref<plat::SceneObject>> BattleManager::createNewRandomDeck() {
     const int count = static_cast<int>(allGlyphwrights.size());
     while (party.size() < static_cast<std::size_t>(kSpawnsPerSide)) {
         const plat::SceneObject* heroTemplate = allGlyphwrights[plat::random("battle").range(0, count)].get();
-        const Glyphwright* drawn = unitOf(heroTemplate);
+        const Glyphwright* drawn = glyphwrightOf(heroTemplate);
         if (!drawn) continue;
         const bool taken = std::any_of(party.begin(), party.end(), [&](const plat::Ref<plat::SceneObject>& u) {
-            return unitOf(u.get())->displayName == drawn->displayName;
+            return glyphwrightOf(u.get())->displayName == drawn->displayName;
         });
         if (taken) continue;
 
         plat::SceneObject& spawn = *spawnLocations2D[k];
         const plat::Vec3 at = isHorde() ? shiftedX(spawn.position(), kWalkInOffset) : spawn.position();
         plat::SceneObject* unitObject = placeUnit(*heroTemplate, spawn, at);
-        Glyphwright& g = *unitOf(unitObject);
+        Glyphwright& g = *glyphwrightOf(unitObject);
         g.teamNumber = 2;
         g.nextActivationNumber = activationTurnCount + g.initiative;
         g.level = isHorde() ? waveNumber : PlayerStatus::level;

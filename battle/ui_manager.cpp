@@ -46,7 +46,6 @@ void UIManager::describe(plat::ClassBuilder<UIManager>& b) {
 
 namespace {
 
-Glyphwright* unitOf(const plat::SceneObject* o) { return o ? o->getComponent<Glyphwright>() : nullptr; }
 
 // The first text on an object or below it, hidden ones included.
 plat::Text* textOf(const plat::SceneObject* o) { return o ? o->getComponentInChildren<plat::Text>(true) : nullptr; }
@@ -137,7 +136,7 @@ void UIManager::createSmallGlyphwrightHealthBars(bool skipTeamOne) {
     }
     const auto units = battleManager->activeGlyphwrights;  // a copy: frames are made while walking it
     for (const auto& unitGO : units) {
-        Glyphwright* unit = unitOf(unitGO.get());
+        Glyphwright* unit = glyphwrightOf(unitGO.get());
         if (!unit) continue;
         const bool teamOne = unit->teamNumber == 1;
         if (skipTeamOne && teamOne) continue;
@@ -167,7 +166,7 @@ void UIManager::createSmallGlyphwrightHealthBars(bool skipTeamOne) {
 }
 
 void UIManager::setRoleIcon(plat::SceneObject& glyphwrightGO, plat::SceneObject& glyphwrightUnitFrame) {
-    const Glyphwright* unit = unitOf(&glyphwrightGO);
+    const Glyphwright* unit = glyphwrightOf(&glyphwrightGO);
     if (!unit) return;
     switch (unit->role) {
         case Glyphwright::ROLETYPE::Damage: setChildActive(glyphwrightUnitFrame, "RoleFrame/Damage", true); break;
@@ -177,7 +176,7 @@ void UIManager::setRoleIcon(plat::SceneObject& glyphwrightGO, plat::SceneObject&
 }
 
 void UIManager::setAvatarImage(plat::SceneObject& glyphwrightGO, plat::SceneObject& glyphwrightUnitFrame) {
-    const Glyphwright* unit = unitOf(&glyphwrightGO);
+    const Glyphwright* unit = glyphwrightOf(&glyphwrightGO);
     if (!unit) return;
     if (plat::Image* avatar = imageAt(glyphwrightUnitFrame, "Avatar Frame/Mask/Avatar")) {
         avatar->sprite = unit->glyphwrightPortraitPixelImage;
@@ -195,7 +194,7 @@ void UIManager::updateInitiativeOrderFrames() {
 
     const auto preview = battleManager->initiativePreviewGlyphwrights;
     for (const auto& unitGO : preview) {
-        Glyphwright* unit = unitOf(unitGO.get());
+        Glyphwright* unit = glyphwrightOf(unitGO.get());
         if (!unit || unit->inactive) continue;
         const bool acting = battleManager->currentCharacter && battleManager->currentCharacter == unitGO;
         const plat::Ref<plat::SceneObject>& frameTemplate = acting ? initiativeFrameCurrent : initiativeFrameSmall;
@@ -219,7 +218,7 @@ void UIManager::updateFutureRoundOrder() {
     if (!battleManager || !initiativeFrameSmall) return;
     const auto preview = battleManager->initiativePreviewGlyphwrights;
     for (const auto& unitGO : preview) {
-        Glyphwright* unit = unitOf(unitGO.get());
+        Glyphwright* unit = glyphwrightOf(unitGO.get());
         if (!unit || unit->inactive) continue;
         addInitiativeFrame(*initiativeFrameSmall, *unitGO, unit->nextActivationNumber + unit->initiative);
     }
@@ -227,7 +226,7 @@ void UIManager::updateFutureRoundOrder() {
 
 void UIManager::addInitiativeFrame(const plat::SceneObject& frameTemplate, const plat::SceneObject& unitGO,
                                    int nextActiveTurn) {
-    const Glyphwright* unit = unitOf(&unitGO);
+    const Glyphwright* unit = glyphwrightOf(&unitGO);
     plat::SceneObject* frame = plat::instantiate(frameTemplate);
     if (auto* f = frame->getComponent<InitiativeOrderFrame>()) f->nextActiveTurn = nextActiveTurn;
     if (plat::Image* avatar = imageAt(*frame, "Avatar Frame/Avatar")) avatar->sprite = unit->glyphwrightPortraitPixelImage;
@@ -287,7 +286,7 @@ plat::Routine UIManager::createAbilityButtons() {
     if (flyingCard_) plat::destroy(flyingCard_.get());
     flyingCard_.reset();
 
-    Glyphwright* unit = battleManager ? unitOf(battleManager->currentCharacter.get()) : nullptr;
+    Glyphwright* unit = battleManager ? glyphwrightOf(battleManager->currentCharacter.get()) : nullptr;
     if (!unit || !abilityButton || !primaryAbilityButtonContainer) co_return;
 
     if (inputBlocker) inputBlocker->setActive(true);

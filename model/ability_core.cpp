@@ -21,7 +21,6 @@
 
 namespace {
 
-Glyphwright* unitOf(const plat::Ref<plat::SceneObject>& o) { return o ? o->getComponent<Glyphwright>() : nullptr; }
 
 Ability* abilityOf(const plat::Ref<plat::SceneObject>& o) { return o ? o->getComponent<Ability>() : nullptr; }
 
@@ -63,7 +62,7 @@ Glyphwright* Ability::actingUnit() const {
         plat::SceneObject* o = plat::find("BattleManager");
         bm = o ? o->getComponent<BattleManager>() : nullptr;
     }
-    return bm ? unitOf(bm->currentCharacter) : nullptr;
+    return bm ? glyphwrightOf(bm->currentCharacter) : nullptr;
 }
 
 // ---------------------------------------------------------------- the base number
@@ -131,7 +130,7 @@ double Ability::getCritMultiplier() {
         // Allies' crit passives count while their owner has fallen, too.
         if (battleManager) {
             for (const auto& o : battleManager->activeGlyphwrights) {
-                const Glyphwright* u = unitOf(o);
+                const Glyphwright* u = glyphwrightOf(o);
                 if (!u || u->teamNumber != caster->teamNumber) continue;
                 for (const auto& ao : u->selectedAbilities) {
                     const Ability* a = abilityOf(ao);
@@ -151,18 +150,18 @@ double Ability::getCritMultiplier() {
 
 Glyphwright* Ability::checkTarget() {
     if (!combatManager || !battleManager) findBattleObjects();
-    Glyphwright* current = combatManager ? unitOf(combatManager->currentTarget) : nullptr;
+    Glyphwright* current = combatManager ? glyphwrightOf(combatManager->currentTarget) : nullptr;
     if (!current || !current->inactive) return current;
     return getNextBestTarget();
 }
 
 Glyphwright* Ability::getNextBestTarget() {
     if (!combatManager || !battleManager) findBattleObjects();
-    const Glyphwright* current = combatManager ? unitOf(combatManager->currentTarget) : nullptr;
+    const Glyphwright* current = combatManager ? glyphwrightOf(combatManager->currentTarget) : nullptr;
     if (!current || !battleManager) return nullptr;
     Glyphwright* best = nullptr;
     for (const auto& o : battleManager->activeGlyphwrights) {
-        Glyphwright* u = unitOf(o);
+        Glyphwright* u = glyphwrightOf(o);
         if (!u || u->inactive || u->teamNumber != current->teamNumber) continue;
         if (!best || u->currentHealth < best->currentHealth) best = u;
     }
@@ -180,7 +179,7 @@ void Ability::executeBaseAbility() {
     }
 
     Glyphwright* caster = actingUnit();
-    Glyphwright* current = combatManager ? unitOf(combatManager->currentTarget) : nullptr;
+    Glyphwright* current = combatManager ? glyphwrightOf(combatManager->currentTarget) : nullptr;
     Glyphwright* landsOn = AoE ? current : checkTarget();
     // A strike after the last unit of the side fell (a multi-hit ability striking again before
     // the victory check) has nothing to land on: it ends without a roll, a number or a change,

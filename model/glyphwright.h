@@ -241,3 +241,7 @@ struct plat::EnumNames<Glyphwright::ROLETYPE> {
         return n;
     }
 };
+
+// The unit on an object (a handle or a plain pointer), or null for none or a non-unit.
+inline Glyphwright* glyphwrightOf(const plat::SceneObject* o) { return o ? o->getComponent<Glyphwright>() : nullptr; }
+inline Glyphwright* glyphwrightOf(const plat::Ref<plat::SceneObject>& o) { return glyphwrightOf(o.get()); }
