@@ -142,7 +142,15 @@ struct SdlRenderer::Impl {
     struct Texture {
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0;
+        bool opaque = false;  // no see-through texel: drawn untinted it needs no blending
     };
+    // Blending a full-screen picture costs a software renderer several milliseconds; an opaque
+    // picture drawn at full alpha is copied instead, which looks the same.
+    static void setTint(const Texture& t, SDL_Color c) {
+        SDL_SetTextureColorMod(t.texture, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(t.texture, c.a);
+        SDL_SetTextureBlendMode(t.texture, t.opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    }
     std::unordered_map<std::string, Texture> textures;  // by path without the cell suffix; null: missing
     std::set<std::string> reportedMissing;
 
@@ -253,7 +261,11 @@ struct SdlRenderer::Impl {
         if (it != textures.end()) return it->second.texture ? &it->second : nullptr;
         Texture t;
         std::string file = (std::filesystem::path(root) / path).string();
-        t.texture = IMG_LoadTexture(renderer, file.c_str());
+        if (SDL_Surface* loaded = IMG_Load(file.c_str())) {
+            t.opaque = isOpaque(loaded);
+            t.texture = SDL_CreateTextureFromSurface(renderer, loaded);
+            SDL_FreeSurface(loaded);
+        }
         if (t.texture) {
             SDL_QueryTexture(t.texture, nullptr, nullptr, &t.w, &t.h);
             SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
@@ -262,6 +274,26 @@ struct SdlRenderer::Impl {
         }
         auto& slot = textures[path] = t;
         return slot.texture ? &slot : nullptr;
+    }
+
+    static bool isOpaque(SDL_Surface* surface) {
+        if (!SDL_ISPIXELFORMAT_ALPHA(surface->format->format)) return !SDL_HasColorKey(surface);
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+        if (!rgba) return false;
+        bool opaque = true;
+        SDL_LockSurface(rgba);
+        for (int y = 0; y < rgba->h && opaque; ++y) {
+            const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch;
+            for (int x = 0; x < rgba->w; ++x) {
+                if (row[x * 4 + 3] != 255) {
+                    opaque = false;
+                    break;
+                }
+            }
+        }
+        SDL_UnlockSurface(rgba);
+        SDL_FreeSurface(rgba);
+        return opaque;
     }
 
     // The part of the texture a sprite shows: a sheet cell for "path#i", else all of it.
@@ -463,9 +495,7 @@ struct SdlRenderer::Impl {
                 continue;
             }
             SDL_Rect src = cellOf(*t, sr->sprite.path, &sr->sheet);
-            SDL_Color c = toSdl(sr->color);
-            SDL_SetTextureColorMod(t->texture, c.r, c.g, c.b);
-            SDL_SetTextureAlphaMod(t->texture, c.a);
+            setTint(*t, toSdl(sr->color));
             int flip = (fx ? SDL_FLIP_HORIZONTAL : 0) | (fy ? SDL_FLIP_VERTICAL : 0);
             // World angles turn anticlockwise; the screen's y points down.
             SDL_RenderCopyExF(renderer, t->texture, &src, &dst, -rotation, nullptr, static_cast<SDL_RendererFlip>(flip));
@@ -521,9 +551,7 @@ struct SdlRenderer::Impl {
             fillRect(dst, tinted);
             return;
         }
-        SDL_Color c = toSdl(tinted);
-        SDL_SetTextureColorMod(t->texture, c.r, c.g, c.b);
-        SDL_SetTextureAlphaMod(t->texture, c.a);
+        setTint(*t, toSdl(tinted));
         // Whole texels: a partly filled bar cuts its picture at the nearest one.
         SDL_Rect cut{static_cast<int>(std::lround(srcF.x)), static_cast<int>(std::lround(srcF.y)),
                      std::max(1, static_cast<int>(std::lround(srcF.w))), std::max(1, static_cast<int>(std::lround(srcF.h)))};
@@ -566,6 +594,7 @@ struct SdlRenderer::Impl {
         if (t) {
             SDL_SetTextureColorMod(t->texture, 255, 255, 255);
             SDL_SetTextureAlphaMod(t->texture, 255);
+            SDL_SetTextureBlendMode(t->texture, SDL_BLENDMODE_BLEND);  // the vertices carry the tint's alpha
         }
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
         SDL_RenderGeometry(renderer, t ? t->texture : nullptr, verts.data(), static_cast<int>(verts.size()), idx.data(),
