@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <unistd.h>
 #include <fstream>
 #include <map>
 #include <set>
@@ -321,8 +322,11 @@ TEST_F(GlyphwrightTest, AbilityTemplatesCarryTheirTypeAndNumbers) {
 class RosterErrors : public GlyphwrightTest {
 protected:
     RosterErrors() {
+        // One folder per process and test: ctest runs tests side by side, and an object's
+        // address is the same in every process under the sanitizers.
         dir = std::filesystem::temp_directory_path() /
-              ("gw_roster_" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+              ("gw_roster_" + std::to_string(::getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(dir / "heroes");
         std::filesystem::create_directories(dir / "abilities");
         w.templates().setContentRoot(dir.string());
