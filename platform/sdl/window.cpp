@@ -231,6 +231,7 @@ WindowRun runWindowedDetailed(World& world, const WindowOptions& options) {
         ++run.frames;
         followTextFocus(events);
         if (frameLimit > 0 && run.frames >= frameLimit) break;
+        if (world.quitRequested()) break;  // the game's own exit button
         if (!screenshot) {
             // What is left of this frame's share of a second, slept rather than spun.
             double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) / static_cast<double>(ticksPerSecond);

@@ -134,3 +134,22 @@ TEST_F(SdlTest, ScreenshotsSaveTheLastFrameTheSameEveryRun) {
 }
 
 }  // namespace
+
+TEST(SdlWindowLoop, TheGamesOwnExitEndsTheLoop) {
+    plat::SdlSession session;
+    if (!session.ok()) GTEST_SKIP() << "SDL video unavailable: " << session.error();
+    plat::TestServices services;
+    plat::World world;
+    world.addFrameHook(plat::FramePhase::Input, [](plat::World& w) {
+        if (w.frameCount() >= 3) w.quit();
+    });
+    plat::WindowOptions options;
+    options.hidden = true;
+    options.software = true;
+    options.audio = false;
+    options.fpsCap = 1000;
+    const plat::WindowRun run = plat::runWindowedDetailed(world, options);
+    EXPECT_EQ(run.exitCode, 0) << run.error;
+    EXPECT_EQ(run.frames, 3);
+    EXPECT_FALSE(run.closedByUser);
+}
