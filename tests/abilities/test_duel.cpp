@@ -59,10 +59,6 @@ TEST(Duel, TwoRosterHeroesFightUntilOneFalls) {
     plat::World w;
     plat::TestServices services;
     plat::HeadlessRunner run{w};
-    plat::registerPlatformComponents();
-    registerModelComponents();
-    registerBattleComponents();
-    registerAbilityComponents();
     LevelManager::reset();
     PlayerStatus::reset();
     PlayerStatus::experience = 500;

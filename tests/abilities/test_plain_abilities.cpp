@@ -41,10 +41,6 @@ protected:
     CombatManager* cm = nullptr;
 
     void SetUp() override {
-        plat::registerPlatformComponents();
-        registerModelComponents();
-        registerBattleComponents();
-        registerAbilityComponents();
         LevelManager::reset();
         PlayerStatus::reset();
         PlayerStatus::experience = 500;

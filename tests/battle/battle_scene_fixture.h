@@ -41,11 +41,6 @@ inline Glyphwright& unitOf(const plat::Ref<plat::SceneObject>& o) { return *o->g
 class BattleScene : public ::testing::Test {
 protected:
     BattleScene() {
-        plat::registerPlatformComponents();
-        registerModelComponents();
-        registerBattleComponents();
-        registerFrontendComponents();
-        registerProgressionComponents();
         resetRecords();
         PlayerStatus::experience = 500;  // not the first battle: no tutorial opening
         PlayerStatus::userName = "Tester";

@@ -49,9 +49,6 @@ public:
 class ScreenFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        registerModelComponents();
-        plat::registerPlatformComponents();
-        registerBattleComponents();
         PlayerStatus::reset();
         LevelManager::reset();
         PlayerStatus::experience = 500;  // not the first battle

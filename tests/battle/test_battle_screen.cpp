@@ -53,9 +53,6 @@ TEST(InitiativePlacement, SlotsHoldTheSixSoonestFramesByTick) {
 TEST(BattleScreenTemplates, CarryTheObjectsTheScreenLooksUp) {
     plat::TestServices services;
     plat::World w;
-    registerModelComponents();
-    plat::registerPlatformComponents();
-    registerBattleComponents();
     struct Contract {
         const char* key;
         const char* tag;

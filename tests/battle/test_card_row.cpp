@@ -24,7 +24,6 @@ namespace {
 TEST(CardFigures, DamageFigureByTypeRuneAndLevel) {
     plat::World w;
     plat::TestServices services;
-    registerModelComponents();
     plat::SceneObject* runeObject = w.create("Rune");
     runeObject->addComponent<Rune>()->rarityLevel = 5;  // multiplier 2.0
     struct Case {

@@ -30,7 +30,6 @@ public:
 class Loadout : public ::testing::Test {
 protected:
     void SetUp() override {
-        registerModelComponents();
         PlayerStatus::reset();
         LevelManager::reset();
         battle = w.create("BattleManager")->addComponent<LoadoutBattle>();

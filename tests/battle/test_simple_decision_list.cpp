@@ -10,7 +10,6 @@ namespace {
 class SimpleListBattle : public BattleScene {
 protected:
     SimpleListBattle() {
-        registerGameComponents();
         SimpleDecisionList::lists.clear();
         SimpleDecisionList::played.clear();
         PlayerStatus::allGlyphwrightData.allGlyphwrightData = {record("Assassin", 1), record("Priest", 2),

@@ -111,7 +111,6 @@ public:
 class TurnEngine : public ::testing::Test {
 protected:
     void SetUp() override {
-        registerModelComponents();
         PlayerStatus::reset();
         LevelManager::reset();
         PlayerStatus::experience = 500;  // not the first battle

@@ -27,9 +27,6 @@ namespace {
 class EffectTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        registerModelComponents();
-        plat::registerPlatformComponents();
-
         plat::SceneObject* logObject = w.create("CombatLog");
         log = logObject->addComponent<CombatLog>();
         log->combatText = w.create("Text", logObject)->addComponent<plat::Text>();

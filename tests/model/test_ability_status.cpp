@@ -192,9 +192,6 @@ struct DisplayRig {
     Ability* ability = nullptr;
 
     DisplayRig() {
-        plat::registerPlatformComponents();
-        registerModelComponents();
-        registerCollectionComponents();
         ability = w.create("Fireball")->addComponent<Ability>();
     }
     Glyphwright& hero(const std::string& name, int level) {

@@ -71,8 +71,6 @@ struct CombatWorld {
     int savedExperience = PlayerStatus::experience;
 
     explicit CombatWorld(int playerExperience = 500) {
-        plat::registerPlatformComponents();
-        registerModelComponents();
         PlayerStatus::experience = playerExperience;
         bm = w.create("BattleManager")->addComponent<QuietBattleManager>();
         cm = w.create("CombatManager")->addComponent<CombatManager>();

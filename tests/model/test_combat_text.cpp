@@ -37,8 +37,6 @@ TEST(CombatTextFormat, NumbersBecomeHitPointsAndWordsStayAsTheyAre) {
 class CombatTextTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        registerModelComponents();
-        plat::registerPlatformComponents();
         plat::SceneObject* camObject = w.create("Main Camera");
         camObject->tag = "MainCamera";
         camera = camObject->addComponent<plat::Camera>();
@@ -155,8 +153,6 @@ TEST_F(CombatTextTest, TheFadeStartsFromTheTextsOwnAlpha) {
 class CombatLogTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        registerModelComponents();
-        plat::registerPlatformComponents();
     }
 
     // A tab: its toggle, its entry list (with `entries` entries already) and its scroll view.

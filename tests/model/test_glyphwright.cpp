@@ -24,8 +24,6 @@ namespace {
 class GlyphwrightTest : public ::testing::Test {
 protected:
     GlyphwrightTest() {
-        plat::registerPlatformComponents();
-        registerModelComponents();
     }
 
     Glyphwright* makeUnit(const std::string& name = "Assassin") {

@@ -57,10 +57,6 @@ protected:
     plat::SceneObject* dropTemplate = nullptr;
 
     void SetUp() override {
-        plat::registerPlatformComponents();
-        registerModelComponents();
-        registerBattleComponents();
-        registerAbilityComponents();
         LevelManager::reset();
         PlayerStatus::reset();
         PlayerStatus::experience = 500;

@@ -12,7 +12,6 @@ namespace {
 class PlayerStatusTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        registerModelComponents();
         PlayerStatus::reset();
         LevelManager::reset();
     }

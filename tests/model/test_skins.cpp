@@ -25,8 +25,6 @@ constexpr double kFrame = 1.0 / 64;  // the runner's default step
 class SkinsTest : public ::testing::Test {
 protected:
     SkinsTest() {
-        plat::registerPlatformComponents();
-        registerModelComponents();
     }
     plat::World w;
     plat::TestServices services;

@@ -40,7 +40,6 @@ struct AnimatorTest : ::testing::Test {
     plat::SpriteRenderer* sprite = nullptr;
 
     void SetUp() override {
-        plat::registerPlatformComponents();
         SceneObject* o = world.instantiate(*world.templates().loadFromText("units/Unit", kUnitTemplate));
         anim = o->getComponent<plat::Animator>();
         sprite = o->getComponent<plat::SpriteRenderer>();
