@@ -297,6 +297,7 @@ TEST_F(BattleEnd, CountdownWalksThePartyInAndStartsTheFirstTurnAfterFourSeconds)
     EXPECT_FALSE(battle->isRunning);
     EXPECT_GE(battle->turnCount, 1);
     // The party has walked the ten units to its spawn points.
+    ASSERT_EQ(team(1).size(), 2u);
     for (Glyphwright* g : team(1)) {
         EXPECT_FLOAT_EQ(g->gameObject().position().x, g->gameObject().parent()->position().x);
     }
@@ -336,7 +337,9 @@ TEST_F(BattleEnd, VictoryCheckEndsTheBattleOnceDefeatFirst) {
         if (!c.over) continue;
         EXPECT_EQ(post.victory, c.victory);
         EXPECT_EQ(post.turnCount, battle->turnCount);
-        for (plat::Text* t : endPanel.findChild("Header")->getComponentsInChildren<plat::Text>(true)) {
+        const auto headerTexts = endPanel.findChild("Header")->getComponentsInChildren<plat::Text>(true);
+        ASSERT_FALSE(headerTexts.empty());
+        for (plat::Text* t : headerTexts) {
             EXPECT_EQ(t->text, c.victory ? "Victory" : "Defeat");
         }
         // Later checks and a surrender after the end hand nothing over again.
@@ -366,6 +369,7 @@ TEST_F(BattleEnd, ClearedHordeWaveCountsTheNextWaveInWithoutEndingTheBattle) {
     EXPECT_TRUE(countdownPanel().activeSelf());
     EXPECT_EQ(countdownText(), "Wave 2");
     EXPECT_TRUE(battle->isRunning);
+    ASSERT_FALSE(team(2).empty());
     for (Glyphwright* g : team(2)) EXPECT_EQ(g->animator->getInteger("AnimState"), 1);
     const double t0 = w.timeAsDouble();
     run.runFor(2.9);

@@ -220,6 +220,7 @@ TEST_F(PartyAssembly, CampaignLevelTakesItsPlacedUnitsRaisedByThePrestigeStep) {
         placedAt.push_back(u->position());
         sceneLevels.push_back(u->getComponent<Glyphwright>()->level);
     }
+    ASSERT_EQ(placedAt.size(), 3u);  // the scene's own units, besides the tutorial one
     sceneLevels.push_back(1);
 
     assembleParties();

@@ -2,6 +2,10 @@
 // a practice battle of the real roster and content played by it on both sides reaches an outcome.
 #include "battle/simple_decision_list.h"
 
+#include <algorithm>
+#include <map>
+
+#include "ai/ai_interface.h"
 #include "battle_scene_fixture.h"
 
 namespace battle_test {
@@ -51,11 +55,30 @@ TEST_F(SimpleListBattle, BothSidesStrikingEndTheBattleWithOneOutcome) {
 TEST_F(SimpleListBattle, UnitsWithoutAListOfTheirOwnGetOneAndOthersKeepTheirs) {
     makeScene();
     run.step(2);
+    // One unit brings a list of its own; the others have none.
+    const auto tagged = w.findAllWithTag("Glyphwright");
+    ASSERT_FALSE(tagged.empty());
+    tagged.back()->addComponent<AIManager>();
+    // Which units already play by a list of their own, before the lists are handed out.
+    std::map<plat::SceneObject*, AIInterface*> before;
+    for (plat::SceneObject* unit : w.findAllWithTag("Glyphwright")) before[unit] = unit->getComponent<AIInterface>();
+    const auto withOwn = std::count_if(before.begin(), before.end(), [](const auto& b) { return b.second != nullptr; });
+    ASSERT_GT(withOwn, 0) << "no unit brings a list of its own";
+    ASSERT_LT(withOwn, static_cast<std::ptrdiff_t>(before.size())) << "every unit brings a list of its own";
+
     SimpleDecisionList::equip(w, true);
+    run.step();  // a replaced list would be gone by now
     const auto units = w.findAllWithTag("Glyphwright");
     ASSERT_EQ(units.size(), 6u);
     for (plat::SceneObject* unit : units) {
         EXPECT_NE(unit->getComponent<AIInterface>(), nullptr) << unit->name;
+        ASSERT_EQ(before.count(unit), 1u) << unit->name;
+        if (AIInterface* own = before[unit]) {
+            EXPECT_EQ(unit->getComponent<AIInterface>(), own) << unit->name << " keeps its own list";
+            EXPECT_EQ(unit->getComponent<SimpleDecisionList>(), nullptr) << unit->name;
+        } else {
+            EXPECT_NE(unit->getComponent<SimpleDecisionList>(), nullptr) << unit->name;
+        }
     }
 }
 

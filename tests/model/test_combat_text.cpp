@@ -107,6 +107,8 @@ TEST_F(CombatTextTest, TextsTakeTheirColourFormatAndPlaceFromCosmeticDraws) {
 }
 
 TEST_F(CombatTextTest, SceneWithoutAManagerShowsNothing) {
+    // The fixture's manager is looked up first, so the cache holds it when the other world runs.
+    ASSERT_EQ(CombatTextManager::MyInstance(), manager);
     plat::World other;
     EXPECT_EQ(CombatTextManager::MyInstance(), nullptr);
     EXPECT_EQ(CombatTextManager::CreateText({0, 0, 0}, "12", false), nullptr);
