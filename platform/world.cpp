@@ -374,7 +374,10 @@ void World::addFrameHook(FramePhase phase, std::function<void(World&)> hook) {
     (phase == FramePhase::Input ? inputHooks_ : drawHooks_).push_back(std::move(hook));
 }
 
-void World::runStarts() {
+// Walks the components that exist when the walk begins, skipping inactive objects and disabled or
+// destroyed components; one object deactivated mid-walk stops its remaining components.
+template <class Fn>
+void World::forEachRunnable(Fn&& fn) {
     std::size_t n = objects_.size();
     for (std::size_t i = 0; i < n; ++i) {
         SceneObject* o = objects_[i].get();
@@ -382,27 +385,26 @@ void World::runStarts() {
         std::size_t m = o->components_.size();
         for (std::size_t j = 0; j < m && j < o->components_.size(); ++j) {
             Component* c = o->components_[j].get();
-            if (!c->enabled || c->pendingDestroy_ || c->started_ || !c->awoken_) continue;
+            if (!c->enabled || c->pendingDestroy_) continue;
             if (!o->activeInHierarchy()) break;
-            c->started_ = true;
-            guarded(*c, "start", [&] { c->start(); });
+            fn(*c);
         }
     }
 }
 
+void World::runStarts() {
+    forEachRunnable([](Component& c) {
+        if (c.started_ || !c.awoken_) return;
+        c.started_ = true;
+        guarded(c, "start", [&] { c.start(); });
+    });
+}
+
 void World::callEach(const char* what, void (Component::*fn)(), bool requireStarted) {
-    std::size_t n = objects_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        SceneObject* o = objects_[i].get();
-        if (o->pendingDestroy() || !o->activeInHierarchy()) continue;
-        std::size_t m = o->components_.size();
-        for (std::size_t j = 0; j < m && j < o->components_.size(); ++j) {
-            Component* c = o->components_[j].get();
-            if (!c->enabled || c->pendingDestroy_ || (requireStarted && !c->started_)) continue;
-            if (!o->activeInHierarchy()) break;
-            guarded(*c, what, [&] { (c->*fn)(); });
-        }
-    }
+    forEachRunnable([&](Component& c) {
+        if (requireStarted && !c.started_) return;
+        guarded(c, what, [&] { (c.*fn)(); });
+    });
 }
 
 void World::stepFrame(std::int64_t dtNanos) {

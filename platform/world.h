@@ -144,6 +144,8 @@ private:
     SceneObject* copyTree(const SceneObject& src, SceneObject* parent, RefRemap& remap,
                           std::vector<std::pair<const Component*, Component*>>& comps);
     void callEach(const char* what, void (Component::*fn)(), bool requireStarted);
+    template <class Fn>
+    void forEachRunnable(Fn&& fn);
     void runStarts();
     void processDestroys();
     void destroyNow(SceneObject* o);
