@@ -9,7 +9,9 @@
 
 namespace catalogue {
 
-inline std::string amount(int n) { return plat::formatInt(n); }
+inline std::string amount(int n) {
+    return plat::formatInt(n);
+}
 
 // The end of a text that names a passive amount: " percent." for a percentage, otherwise the
 // piece that text ends with.

@@ -9,28 +9,28 @@
 
 class AxeSpecialist : public Ability {
     GW_COMPONENT(AxeSpecialist, Ability)
-public:
+  public:
     void useAbility() override;
     std::string getDescription() override;
 };
 
 class HolyAura : public Ability {
     GW_COMPONENT(HolyAura, Ability)
-public:
+  public:
     void useAbility() override;
     std::string getDescription() override;
 };
 
 class ShadowForm : public Ability {
     GW_COMPONENT(ShadowForm, Ability)
-public:
+  public:
     void useAbility() override;
     std::string getDescription() override;
 };
 
 class Stalwart : public Ability {
     GW_COMPONENT(Stalwart, Ability)
-public:
+  public:
     void useAbility() override;
     std::string getDescription() override;
 };

@@ -10,56 +10,56 @@
 
 class AbominationAttack : public Ability {
     GW_COMPONENT(AbominationAttack, Ability)
-public:
+  public:
     void useAbility() override;
     std::string getDescription() override;
 };
 
 class AssassinAttack : public Ability {
     GW_COMPONENT(AssassinAttack, Ability)
-public:
+  public:
     void useAbility() override;
     std::string getDescription() override;
 };
 
 class BattleVeteran : public Ability {
     GW_COMPONENT(BattleVeteran, Ability)
-public:
+  public:
     void useAbility() override;
     std::string getDescription() override;
 };
 
 class Blizzard : public Ability {
     GW_COMPONENT(Blizzard, Ability)
-public:
+  public:
     void useAbility() override;
     std::string getDescription() override;
 };
 
 class BloodKnightAttack : public Ability {
     GW_COMPONENT(BloodKnightAttack, Ability)
-public:
+  public:
     void useAbility() override;
     std::string getDescription() override;
 };
 
 class BoneSpike : public Ability {
     GW_COMPONENT(BoneSpike, Ability)
-public:
+  public:
     void useAbility() override;
     std::string getDescription() override;
 };
 
 class CauterizeWounds : public Ability {
     GW_COMPONENT(CauterizeWounds, Ability)
-public:
+  public:
     void useAbility() override;
     std::string getDescription() override;
 };
 
 class CircleOfHealing : public Ability {
     GW_COMPONENT(CircleOfHealing, Ability)
-public:
+  public:
     void useAbility() override;
     std::string getDescription() override;
     // Makes the acting unit immune to crowd control without touching its turn counter. Not part
@@ -69,112 +69,112 @@ public:
 
 class FanOfBlades : public Ability {
     GW_COMPONENT(FanOfBlades, Ability)
-public:
+  public:
     void useAbility() override;
     std::string getDescription() override;
 };
 
 class FlameBearerAttack : public Ability {
     GW_COMPONENT(FlameBearerAttack, Ability)
-public:
+  public:
     void useAbility() override;
     std::string getDescription() override;
 };
 
 class FlashHeal : public Ability {
     GW_COMPONENT(FlashHeal, Ability)
-public:
+  public:
     void useAbility() override;
     std::string getDescription() override;
 };
 
 class FocusedStrike : public Ability {
     GW_COMPONENT(FocusedStrike, Ability)
-public:
+  public:
     void useAbility() override;
     std::string getDescription() override;
 };
 
 class HealingVapors : public Ability {
     GW_COMPONENT(HealingVapors, Ability)
-public:
+  public:
     void useAbility() override;
     std::string getDescription() override;
 };
 
 class Immolate : public Ability {
     GW_COMPONENT(Immolate, Ability)
-public:
+  public:
     void useAbility() override;
     std::string getDescription() override;
 };
 
 class ImpenetrableDefenses : public Ability {
     GW_COMPONENT(ImpenetrableDefenses, Ability)
-public:
+  public:
     void useAbility() override;
     std::string getDescription() override;
 };
 
 class MageHunterAttack : public Ability {
     GW_COMPONENT(MageHunterAttack, Ability)
-public:
+  public:
     void useAbility() override;
     std::string getDescription() override;
 };
 
 class MendFlesh : public Ability {
     GW_COMPONENT(MendFlesh, Ability)
-public:
+  public:
     void useAbility() override;
     std::string getDescription() override;
 };
 
 class PrecisionShot : public Ability {
     GW_COMPONENT(PrecisionShot, Ability)
-public:
+  public:
     void useAbility() override;
     std::string getDescription() override;
 };
 
 class PriestHeal : public Ability {
     GW_COMPONENT(PriestHeal, Ability)
-public:
+  public:
     void useAbility() override;
     std::string getDescription() override;
 };
 
 class PurgingSlash : public Ability {
     GW_COMPONENT(PurgingSlash, Ability)
-public:
+  public:
     void useAbility() override;
     std::string getDescription() override;
 };
 
 class Reap : public Ability {
     GW_COMPONENT(Reap, Ability)
-public:
+  public:
     void useAbility() override;
     std::string getDescription() override;
 };
 
 class ShadyTactics : public Ability {
     GW_COMPONENT(ShadyTactics, Ability)
-public:
+  public:
     void useAbility() override;
     std::string getDescription() override;
 };
 
 class ThunderousStrike : public Ability {
     GW_COMPONENT(ThunderousStrike, Ability)
-public:
+  public:
     void useAbility() override;
     std::string getDescription() override;
 };
 
 class WallOfFire : public Ability {
     GW_COMPONENT(WallOfFire, Ability)
-public:
+  public:
     void useAbility() override;
     std::string getDescription() override;
 };

@@ -12,14 +12,14 @@
 #include "platform/object.h"
 
 class AIInterface {
-public:
+  public:
     virtual ~AIInterface() = default;
     virtual void startAITurn() = 0;
 };
 
 // Raised by a decision list that has no turn of its own to play.
 class NotImplementedError : public std::logic_error {
-public:
+  public:
     using std::logic_error::logic_error;
 };
 
@@ -27,6 +27,6 @@ public:
 // base raises NotImplementedError when its turn is handed over.
 class AIManager : public plat::Component, public AIInterface {
     GW_COMPONENT(AIManager, plat::Component)
-public:
+  public:
     void startAITurn() override;
 };

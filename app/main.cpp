@@ -28,8 +28,8 @@ int checkContent(plat::World& world) {
     namespace fs = std::filesystem;
     const std::string root = world.templates().contentRoot();
     int failures = 0;
-    for (const char* folder : {"abilities", "effects", "heroes", "levels", "player", "projectiles", "runes", "scenes",
-                               "skins", "talents", "ui"}) {
+    for (const char* folder : {"abilities", "effects", "heroes", "levels", "player", "projectiles", "runes",
+                               "scenes", "skins", "talents", "ui"}) {
         if (!fs::is_directory(fs::path(root) / folder)) continue;
         try {
             auto templates = world.templates().loadFolder(folder);
@@ -43,8 +43,9 @@ int checkContent(plat::World& world) {
 }
 
 [[noreturn]] void usage(const char* why) {
-    std::fprintf(stderr, "glyphwrights: %s\nusage: glyphwrights [--screenshot FILE.png --frames N] [--check-content]\n",
-                 why);
+    std::fprintf(
+        stderr,
+        "glyphwrights: %s\nusage: glyphwrights [--screenshot FILE.png --frames N] [--check-content]\n", why);
     std::exit(2);
 }
 

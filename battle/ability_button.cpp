@@ -20,11 +20,12 @@
 #include "platform/world.h"
 
 void AbilityButton::describe(plat::ClassBuilder<AbilityButton>& b) {
-    GW_FIELDS(b, abilitySelectedIndicator, runePowerIndicator, ability, primaryAbility, keyPressNumber, positionInHand,
-              healColor, damageColor, shieldColor, verySlowCast, slowCast, normalCast, fastCast, veryFastCast,
-              instantCast, originalPosition, lastMousePosition, dragDisabled, animateScaleShrink, animateScaleGrow,
-              pointerDown, descriptionShowing, isDragging, pointerDownTimer, combatManager, battleManager, uiManager,
-              abilityDescriptionLog, speed, requiredHoldTime, onLongClick);
+    GW_FIELDS(b, abilitySelectedIndicator, runePowerIndicator, ability, primaryAbility, keyPressNumber,
+              positionInHand, healColor, damageColor, shieldColor, verySlowCast, slowCast, normalCast,
+              fastCast, veryFastCast, instantCast, originalPosition, lastMousePosition, dragDisabled,
+              animateScaleShrink, animateScaleGrow, pointerDown, descriptionShowing, isDragging,
+              pointerDownTimer, combatManager, battleManager, uiManager, abilityDescriptionLog, speed,
+              requiredHoldTime, onLongClick);
     // The long-press event of the card template names it.
     b.method("onClickHold", &AbilityButton::onClickHold);
 }
@@ -33,7 +34,6 @@ namespace {
 
 // How far the pointer must travel from the press before the card counts as dragged.
 constexpr float kDragDistance = 100;
-
 
 plat::Text* textAt(const plat::SceneObject& root, const char* path) {
     plat::SceneObject* o = root.findChild(path);
@@ -47,11 +47,16 @@ plat::Image* imageAt(const plat::SceneObject& root, const char* path) {
 
 plat::Key digitKey(int number) {
     switch (number) {
-        case 1: return plat::Key::Alpha1;
-        case 2: return plat::Key::Alpha2;
-        case 3: return plat::Key::Alpha3;
-        case 4: return plat::Key::Alpha4;
-        default: return plat::Key::None;
+        case 1:
+            return plat::Key::Alpha1;
+        case 2:
+            return plat::Key::Alpha2;
+        case 3:
+            return plat::Key::Alpha3;
+        case 4:
+            return plat::Key::Alpha4;
+        default:
+            return plat::Key::None;
     }
 }
 
@@ -69,7 +74,8 @@ std::optional<int> AbilityButton::damageFigure(const Ability& ability, int caste
     x *= static_cast<double>(levelFactor);
     const int rounded = plat::roundHalfEven(x);
     if (ability.type == "offense" && ability.damage >= 0) return rounded;
-    if ((ability.type == "defense" || ability.type == "selfcast") && ability.damage <= 0) return std::abs(rounded);
+    if ((ability.type == "defense" || ability.type == "selfcast") && ability.damage <= 0)
+        return std::abs(rounded);
     return std::nullopt;
 }
 
@@ -79,7 +85,8 @@ std::string AbilityButton::runicChargeText(const Ability& ability) {
 }
 
 std::string AbilityButton::runicChargeSentence(const Ability& ability) {
-    if (ability.focusCost < 1) return " Generates " + plat::formatInt(ability.focusGeneration) + " Runic Charge.";
+    if (ability.focusCost < 1)
+        return " Generates " + plat::formatInt(ability.focusGeneration) + " Runic Charge.";
     return " Cost " + plat::formatInt(ability.focusCost) + " Runic Charge.";
 }
 
@@ -97,10 +104,12 @@ plat::Color32 AbilityButton::getCastTimeColor(const Ability& forAbility) const {
 
 void AbilityButton::findLinks() {
     if (!combatManager) {
-        if (plat::SceneObject* o = plat::find("CombatManager")) combatManager = o->getComponent<CombatManager>();
+        if (plat::SceneObject* o = plat::find("CombatManager"))
+            combatManager = o->getComponent<CombatManager>();
     }
     if (!battleManager) {
-        if (plat::SceneObject* o = plat::find("BattleManager")) battleManager = o->getComponent<BattleManager>();
+        if (plat::SceneObject* o = plat::find("BattleManager"))
+            battleManager = o->getComponent<BattleManager>();
     }
     if (!uiManager) {
         if (plat::SceneObject* o = plat::find("UIManager")) uiManager = o->getComponent<UIManager>();
@@ -124,13 +133,15 @@ void AbilityButton::start() {
 }
 
 int AbilityButton::actingCharge() const {
-    const Glyphwright* acting = battleManager ? glyphwrightOf(battleManager->currentCharacter.get()) : nullptr;
+    const Glyphwright* acting =
+        battleManager ? glyphwrightOf(battleManager->currentCharacter.get()) : nullptr;
     if (!acting || !combatManager) return 0;
     return acting->teamNumber == 1 ? combatManager->playerRunicCharge : combatManager->opponentRunicCharge;
 }
 
 int AbilityButton::actingLevel() const {
-    const Glyphwright* acting = battleManager ? glyphwrightOf(battleManager->currentCharacter.get()) : nullptr;
+    const Glyphwright* acting =
+        battleManager ? glyphwrightOf(battleManager->currentCharacter.get()) : nullptr;
     return acting ? acting->level : 0;
 }
 
@@ -169,7 +180,8 @@ void AbilityButton::select(bool fromKey) {
     if (charge < ability->focusCost) {
         resetActiveInidactors();
     } else {
-        if (!fromKey && PlayerStatus::experience == 0 && battleManager->StepTwo && battleManager->nextTutorialStep == 2) {
+        if (!fromKey && PlayerStatus::experience == 0 && battleManager->StepTwo &&
+            battleManager->nextTutorialStep == 2) {
             battleManager->StepTwo->gameObject().setActive(true);
             battleManager->nextTutorialStep = 3;
         }
@@ -202,22 +214,27 @@ void AbilityButton::displayAbilityInformation() {
     findLinks();
     if (!ability || !abilityDescriptionLog) return;
     const plat::SceneObject& panel = abilityDescriptionLog->gameObject();
-    if (plat::Image* icon = imageAt(panel, "AbilityDescriptionLog/IconContainer/Mask/Icon")) icon->sprite = ability->spellIcon;
-    if (plat::Text* name = textAt(panel, "AbilityDescriptionLog/AbilityName")) name->text = ability->abilityName;
+    if (plat::Image* icon = imageAt(panel, "AbilityDescriptionLog/IconContainer/Mask/Icon"))
+        icon->sprite = ability->spellIcon;
+    if (plat::Text* name = textAt(panel, "AbilityDescriptionLog/AbilityName"))
+        name->text = ability->abilityName;
     plat::Text* description = textAt(panel, "AbilityDescriptionLog/Scroll Rect/Content/Description");
     if (ability->disabled) {
         if (description) description->text = "Ability Locked for 1 turn.";
         return;
     }
     if (const auto figure = damageFigure(*ability, actingLevel())) {
-        if (plat::Text* damage = textAt(panel, "AbilityDescriptionLog/Damage")) damage->text = plat::formatInt(*figure);
+        if (plat::Text* damage = textAt(panel, "AbilityDescriptionLog/Damage"))
+            damage->text = plat::formatInt(*figure);
     }
     if (plat::Image* castImage = imageAt(panel, "AbilityDescriptionLog/CastTimeImage")) {
         castImage->color = getCastTimeColor(*ability).toColor();
     }
-    if (plat::Text* castTime = textAt(panel, "AbilityDescriptionLog/CastTimeText")) castTime->text = ability->getCastTimeString();
+    if (plat::Text* castTime = textAt(panel, "AbilityDescriptionLog/CastTimeText"))
+        castTime->text = ability->getCastTimeString();
     if (description) description->text = ability->getDescription();
-    if (plat::Text* charge = textAt(panel, "AbilityDescriptionLog/RunicCharge")) charge->text = runicChargeText(*ability);
+    if (plat::Text* charge = textAt(panel, "AbilityDescriptionLog/RunicCharge"))
+        charge->text = runicChargeText(*ability);
 }
 
 // ---------------------------------------------------------------- each frame
@@ -300,7 +317,9 @@ void AbilityButton::onPointerUp(plat::PointerEvent&) {
     setDescriptionShown(false);
 }
 
-void AbilityButton::onPointerEnter(plat::PointerEvent&) { animateScaleGrow = true; }
+void AbilityButton::onPointerEnter(plat::PointerEvent&) {
+    animateScaleGrow = true;
+}
 
 void AbilityButton::onPointerExit(plat::PointerEvent&) {
     animateScaleGrow = false;
@@ -322,7 +341,9 @@ void AbilityButton::onDrag(plat::PointerEvent& e) {
     holdAt(e.position);
 }
 
-void AbilityButton::onDrop(plat::PointerEvent&) { plat::debugLog("Dropping"); }
+void AbilityButton::onDrop(plat::PointerEvent&) {
+    plat::debugLog("Dropping");
+}
 
 void AbilityButton::onEndDrag(plat::PointerEvent& e) {
     // The platform ends a drag only at the release of the pointer, so the release this frame

@@ -32,7 +32,7 @@ class AbilityButton : public plat::Component,
                       public plat::DropHandler,
                       public plat::EndDragHandler {
     GW_COMPONENT(AbilityButton, plat::Component)
-public:
+  public:
     plat::Ref<plat::Image> abilitySelectedIndicator;  // its object is tagged "AbilityButtonIndicator"
     plat::Ref<plat::Image> runePowerIndicator;
     plat::Ref<Ability> ability;
@@ -115,7 +115,7 @@ public:
     // " Cost 25 Runic Charge.".
     static std::string runicChargeSentence(const Ability& ability);
 
-private:
+  private:
     void findLinks();
     // The acting unit's side's runic charge; 0 between turns.
     int actingCharge() const;

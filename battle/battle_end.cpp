@@ -23,11 +23,12 @@
 
 namespace {
 
-constexpr float kWalkSpeed = 4.5f;       // world units per second
+constexpr float kWalkSpeed = 4.5f;  // world units per second
 constexpr float kArrivedDistance = 0.001f;
 
-
-bool isHorde() { return LevelManager::gameType == "horde"; }
+bool isHorde() {
+    return LevelManager::gameType == "horde";
+}
 
 void setActive(const plat::Ref<plat::SceneObject>& o, bool active) {
     if (o) o->setActive(active);
@@ -68,7 +69,8 @@ void BattleManager::chooseLevel() {
         plat::debugLog("The battle scene has no backdrop");
         return;
     }
-    const plat::Ref<plat::SceneObject>& backdrop = levels[plat::random("cosmetic").range(0, static_cast<int>(levels.size()))];
+    const plat::Ref<plat::SceneObject>& backdrop =
+        levels[plat::random("cosmetic").range(0, static_cast<int>(levels.size()))];
     setActive(backdrop, true);
     if (plat::random("cosmetic").range(0, 100) >= 50) setActive(rainEffect, true);
     // The snow backdrop always snows and never rains.
@@ -79,7 +81,7 @@ void BattleManager::chooseLevel() {
 }
 
 void BattleManager::setHordeWaveMultiplier() {
-    hordeWaveMultiplier = waveNumber >= 25 ? 3.5f
+    hordeWaveMultiplier = waveNumber >= 25   ? 3.5f
                           : waveNumber >= 20 ? 3.0f
                           : waveNumber >= 15 ? 2.5f
                           : waveNumber >= 10 ? 2.0f
@@ -111,7 +113,8 @@ void BattleManager::setCharacters(bool skipTeamOne) {
 }
 
 void BattleManager::sortCharacterOrder() {
-    auto byActivationDescending = [](const plat::Ref<plat::SceneObject>& a, const plat::Ref<plat::SceneObject>& b) {
+    auto byActivationDescending = [](const plat::Ref<plat::SceneObject>& a,
+                                     const plat::Ref<plat::SceneObject>& b) {
         const Glyphwright* ga = glyphwrightOf(a);
         const Glyphwright* gb = glyphwrightOf(b);
         return (ga ? ga->nextActivationNumber : 0) > (gb ? gb->nextActivationNumber : 0);
@@ -120,7 +123,9 @@ void BattleManager::sortCharacterOrder() {
     initiativePreviewGlyphwrights = activeGlyphwrights;
 }
 
-void BattleManager::addOpponentToHistory() { PlayerStatus::addPreviousOpponent(OpponentStatus::opponentId); }
+void BattleManager::addOpponentToHistory() {
+    PlayerStatus::addPreviousOpponent(OpponentStatus::opponentId);
+}
 
 void BattleManager::setBattle() {
     if ((LevelManager::level && *LevelManager::level >= 0) || LevelManager::tutorial || isHorde()) {
@@ -145,7 +150,8 @@ plat::Routine BattleManager::CountdownToStart() {
     const plat::Ref<plat::SceneObject> panel = countdown ? countdown->parent() : nullptr;
     const plat::Ref<plat::SceneObject> swords = panel ? panel->findChild("ClashingSwords") : nullptr;
     const plat::Ref<plat::Text> label = countdown ? countdown->getComponent<plat::Text>() : nullptr;
-    const plat::Ref<plat::Animator> animation = countdown ? countdown->getComponent<plat::Animator>() : nullptr;
+    const plat::Ref<plat::Animator> animation =
+        countdown ? countdown->getComponent<plat::Animator>() : nullptr;
     auto show = [&](const char* text) {
         if (label) label->text = text;
         if (animation) animation->play("StartingCountdownTimerAnimation");
@@ -153,7 +159,8 @@ plat::Routine BattleManager::CountdownToStart() {
 
     // Kept so the same frames are shown again once the countdown is over.
     std::vector<plat::Ref<plat::SceneObject>> frames;
-    for (plat::SceneObject* frame : plat::findAllWithTag("GlyphwrightHealthBarSmall")) frames.emplace_back(frame);
+    for (plat::SceneObject* frame : plat::findAllWithTag("GlyphwrightHealthBarSmall"))
+        frames.emplace_back(frame);
     if (combatManager) combatManager->setHealthBarsVisibility(frames, false);
     for (const auto& o : activeGlyphwrights) {
         if (Glyphwright* g = glyphwrightOf(o); g && g->teamNumber == 1) setAnimState(*g, 1);
@@ -187,7 +194,8 @@ plat::Routine BattleManager::nextWaveCountdown() {
     const plat::Ref<plat::SceneObject> panel = countdown ? countdown->parent() : nullptr;
     const plat::Ref<plat::SceneObject> swords = panel ? panel->findChild("ClashingSwords") : nullptr;
     const plat::Ref<plat::Text> label = countdown ? countdown->getComponent<plat::Text>() : nullptr;
-    const plat::Ref<plat::Animator> animation = countdown ? countdown->getComponent<plat::Animator>() : nullptr;
+    const plat::Ref<plat::Animator> animation =
+        countdown ? countdown->getComponent<plat::Animator>() : nullptr;
     auto show = [&](const std::string& text) {
         if (label) label->text = text;
         if (animation) animation->play("StartingCountdownTimerAnimation");
@@ -283,7 +291,8 @@ void endBattle(BattleManager& bm, bool victory) {
     if (bm.uiManager && bm.uiManager->gameEndContainer) {
         plat::SceneObject& panel = *bm.uiManager->gameEndContainer;
         if (plat::SceneObject* header = panel.findChild("Header")) {
-            for (plat::Text* t : header->getComponentsInChildren<plat::Text>(true)) t->text = victory ? "Victory" : "Defeat";
+            for (plat::Text* t : header->getComponentsInChildren<plat::Text>(true))
+                t->text = victory ? "Victory" : "Defeat";
         }
         panel.setActive(true);
     }

@@ -49,7 +49,9 @@ plat::Ref<plat::SceneObject> runeOfTier(const std::vector<plat::Ref<plat::SceneO
     return runes[tier];
 }
 
-Ability* abilityOf(const plat::Ref<plat::SceneObject>& o) { return o ? o->getComponent<Ability>() : nullptr; }
+Ability* abilityOf(const plat::Ref<plat::SceneObject>& o) {
+    return o ? o->getComponent<Ability>() : nullptr;
+}
 
 // A new ability object made from `source` at the unit's place and kept under the unit.
 Ability* makeAbilityInstance(const plat::SceneObject& source, plat::SceneObject& unitObject) {
@@ -67,14 +69,22 @@ void addToLoadout(Glyphwright& unit, plat::SceneObject& abilityObject) {
 
 }  // namespace
 
-std::vector<std::string> BattleManager::getGlyphwrightDefaultTalentTree(Glyphwright::ROLETYPE role, int level) {
+std::vector<std::string> BattleManager::getGlyphwrightDefaultTalentTree(Glyphwright::ROLETYPE role,
+                                                                        int level) {
     static const std::array<std::string, 5> damage{"Savage Strikes", "Precision", "Opportunist", "Rampage",
                                                    "Runic Fury"};
     static const std::array<std::string, 5> tank{"Bolster", "Resilience", "Momentum", "Protector", "Provoke"};
     static const std::array<std::string, 5> healer{"Invigorate", "Flourish", "Runic Blessing", "Swiftness",
                                                    "Divinity"};
-    const auto& row = role == Glyphwright::ROLETYPE::Tank ? tank : role == Glyphwright::ROLETYPE::Healer ? healer : damage;
-    const int count = level >= 20 ? 5 : level >= 15 ? 4 : level >= 11 ? 3 : level >= 8 ? 2 : level >= 6 ? 1 : 0;
+    const auto& row = role == Glyphwright::ROLETYPE::Tank     ? tank
+                      : role == Glyphwright::ROLETYPE::Healer ? healer
+                                                              : damage;
+    const int count = level >= 20   ? 5
+                      : level >= 15 ? 4
+                      : level >= 11 ? 3
+                      : level >= 8  ? 2
+                      : level >= 6  ? 1
+                                    : 0;
     return {row.begin(), row.begin() + count};
 }
 
@@ -135,7 +145,8 @@ plat::Ref<plat::SceneObject> BattleManager::setGlyphwrightAbilityLoadout(
         if (instance->focusCost > 0 && runicFury) instance->focusCost -= *runicFury;
         instance->gameObject().setParent(&glyphwrightGO, true);
         // Only the stored ability's rune counts, not its lock or equipped flags.
-        const int rarity = stored ? records::checkedRuneRarity(stored->runeRarity, glyphwrightData.glyphwrightName) : 0;
+        const int rarity =
+            stored ? records::checkedRuneRarity(stored->runeRarity, glyphwrightData.glyphwrightName) : 0;
         instance->runeGO = rarity > 0 ? runeOfTier(runes, rarity - 1) : plat::Ref<plat::SceneObject>();
         addToLoadout(*unit, instance->gameObject());
     }
@@ -145,7 +156,9 @@ plat::Ref<plat::SceneObject> BattleManager::setGlyphwrightAbilityLoadout(
 void BattleManager::applyBattleTalents(plat::SceneObject& glyphwright) {
     Glyphwright* unit = glyphwright.getComponent<Glyphwright>();
     if (!unit) return;
-    auto amount = [&](Talent::TALENT kind) { return talentAmount(unit->allTalents, unit->talentTree.get(), kind); };
+    auto amount = [&](Talent::TALENT kind) {
+        return talentAmount(unit->allTalents, unit->talentTree.get(), kind);
+    };
 
     if (const auto a = amount(Talent::TALENT::Bolster)) {
         unit->maxHealth += *a;

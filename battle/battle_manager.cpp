@@ -25,12 +25,13 @@
 #include "progression/post_battle_manager.h"
 
 void BattleManager::describe(plat::ClassBuilder<BattleManager>& b) {
-    GW_FIELDS(b, activeGlyphwrights, initiativePreviewGlyphwrights, currentCharacter, activationTurnCount, turnCount,
-              hasDiscarded, abilityInHandSelected, gameOver, waveDefeated, nextTutorialStep, TutorialScreens, StepTwo,
-              StepThree, StepFour, StepFive, currentCharacterIdentifier, remainingCardsInDeckCount, combatManager,
-              uiManager, postBattleManager, opponentName, opponentLevel, spawnLocations2D, allGlyphwrights, runes,
-              player, opponent, playerSavedGlyphwrights, opponentSavedGlyphwrights, waveNumber, hordeWaveMultiplier,
-              startTimer, startTime, isRunning, levels, rainEffect, snowEffect, waveText, waveMultiplierText);
+    GW_FIELDS(b, activeGlyphwrights, initiativePreviewGlyphwrights, currentCharacter, activationTurnCount,
+              turnCount, hasDiscarded, abilityInHandSelected, gameOver, waveDefeated, nextTutorialStep,
+              TutorialScreens, StepTwo, StepThree, StepFour, StepFive, currentCharacterIdentifier,
+              remainingCardsInDeckCount, combatManager, uiManager, postBattleManager, opponentName,
+              opponentLevel, spawnLocations2D, allGlyphwrights, runes, player, opponent,
+              playerSavedGlyphwrights, opponentSavedGlyphwrights, waveNumber, hordeWaveMultiplier, startTimer,
+              startTime, isRunning, levels, rainEffect, snowEffect, waveText, waveMultiplierText);
     // Bound to the End Turn and auto-combat buttons, and sent by the tutorial overlay.
     b.method("endTurn", &BattleManager::endTurn);
     b.method("autoTurn", &BattleManager::autoTurn);
@@ -42,8 +43,9 @@ void BattleManager::describe(plat::ClassBuilder<BattleManager>& b) {
 
 namespace {
 
-
-Ability* abilityOf(const plat::Ref<plat::SceneObject>& o) { return o ? o->getComponent<Ability>() : nullptr; }
+Ability* abilityOf(const plat::Ref<plat::SceneObject>& o) {
+    return o ? o->getComponent<Ability>() : nullptr;
+}
 
 void show(const plat::Ref<::TutorialScreens>& panel) {
     if (panel) panel->gameObject().setActive(true);
@@ -55,10 +57,11 @@ void fixOpeningCards(std::vector<plat::Ref<plat::SceneObject>>& pile) {
     const std::pair<std::size_t, const char*> opening[] = {{0, "Ambush"}, {1, "Envenom"}, {4, "Stealth"}};
     for (const auto& [position, name] : opening) {
         if (position >= pile.size()) continue;
-        auto it = std::find_if(pile.begin(), pile.end(), [name = name](const plat::Ref<plat::SceneObject>& card) {
-            Ability* a = abilityOf(card);
-            return a && a->abilityName == name;
-        });
+        auto it =
+            std::find_if(pile.begin(), pile.end(), [name = name](const plat::Ref<plat::SceneObject>& card) {
+                Ability* a = abilityOf(card);
+                return a && a->abilityName == name;
+            });
         if (it != pile.end()) pile[position] = *it;
     }
 }
@@ -286,7 +289,8 @@ void BattleManager::checkForBuffResets() {
     countDown(unit->isProtected, unit->protectedTurns);
     countDown(unit->isEnhanced, unit->enhancedTurns);
     if (countDown(unit->isStealthed, unit->stealthedTurns) && unit->animator) {
-        if (auto* sprite = unit->animator->gameObject().getComponent<plat::SpriteRenderer>()) sprite->color.a = 1;
+        if (auto* sprite = unit->animator->gameObject().getComponent<plat::SpriteRenderer>())
+            sprite->color.a = 1;
     }
     if (countDown(unit->isHasted, unit->hastedTurns)) unit->hasteAmount = 0;
     if (countDown(unit->isMarked, unit->markedTurns)) unit->markedBonusDamage = 0;
@@ -319,7 +323,8 @@ void BattleManager::setCurrentGlyphwrightMarker() {
 }
 
 void BattleManager::destroyCurrentGlyphwrightMarker() {
-    for (plat::SceneObject* marker : plat::findAllWithTag("CurrentCharacterIdentifier")) plat::destroy(marker);
+    for (plat::SceneObject* marker : plat::findAllWithTag("CurrentCharacterIdentifier"))
+        plat::destroy(marker);
 }
 
 // ---------------------------------------------------------------- the hand
@@ -328,7 +333,8 @@ void BattleManager::shuffleCards(std::vector<plat::Ref<plat::SceneObject>>& pile
     std::vector<std::pair<float, plat::Ref<plat::SceneObject>>> keyed;
     keyed.reserve(pile.size());
     for (auto& card : pile) keyed.emplace_back(plat::random("battle").rangeFloat(0, 1), card);
-    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     for (std::size_t i = 0; i < pile.size(); ++i) pile[i] = keyed[i].second;
 }
 
@@ -338,7 +344,8 @@ void BattleManager::drawAbilityHand() {
     plat::SceneObject* handPanel = uiManager ? uiManager->deckHolderContainer.get() : nullptr;
     if (handPanel) {
         if (plat::SceneObject* portrait = handPanel->findChild("Mask/CharacterPortrait")) {
-            if (auto* image = portrait->getComponent<plat::Image>()) image->sprite = unit->glyphwrightPortraitPixelImage;
+            if (auto* image = portrait->getComponent<plat::Image>())
+                image->sprite = unit->glyphwrightPortraitPixelImage;
         }
     }
 
@@ -379,11 +386,13 @@ void BattleManager::drawAbilityHand() {
     }
 }
 
-int BattleManager::handIndexOfSelectedCard(const Glyphwright& unit, const plat::Ref<plat::SceneObject>& card) const {
+int BattleManager::handIndexOfSelectedCard(const Glyphwright& unit,
+                                           const plat::Ref<plat::SceneObject>& card) const {
     const auto& hand = unit.abilitiesInHand;
     // The player's card row names the exact hand position; trust it only when it holds the card.
     if (unit.teamNumber == 1 && abilityInHandSelected >= 0 &&
-        static_cast<std::size_t>(abilityInHandSelected) < hand.size() && hand[abilityInHandSelected] == card) {
+        static_cast<std::size_t>(abilityInHandSelected) < hand.size() &&
+        hand[abilityInHandSelected] == card) {
         return abilityInHandSelected;
     }
     auto it = std::find(hand.begin(), hand.end(), card);
@@ -446,10 +455,12 @@ void BattleManager::enableDragForAbilityCards() {
 
 void BattleManager::showPriamryAbilityContainer() {
     plat::debugLog("Show PrimaryAbilityButtonContainer");
-    if (uiManager && uiManager->primaryAbilityButtonContainer) uiManager->primaryAbilityButtonContainer->setActive(true);
+    if (uiManager && uiManager->primaryAbilityButtonContainer)
+        uiManager->primaryAbilityButtonContainer->setActive(true);
 }
 
 void BattleManager::hidePriamryAbilityContainer() {
     plat::debugLog("Hide PrimaryAbilityButtonContainer");
-    if (uiManager && uiManager->primaryAbilityButtonContainer) uiManager->primaryAbilityButtonContainer->setActive(false);
+    if (uiManager && uiManager->primaryAbilityButtonContainer)
+        uiManager->primaryAbilityButtonContainer->setActive(false);
 }

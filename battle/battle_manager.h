@@ -34,7 +34,7 @@ class Text;
 
 class BattleManager : public plat::Component {
     GW_COMPONENT(BattleManager, plat::Component)
-public:
+  public:
     // ---- the turn loop
     std::vector<plat::Ref<plat::SceneObject>> activeGlyphwrights;  // both teams; fallen stay, inactive
     std::vector<plat::Ref<plat::SceneObject>> initiativePreviewGlyphwrights;
@@ -66,7 +66,7 @@ public:
     plat::Ref<plat::Text> opponentLevel;
     std::vector<plat::Ref<plat::SceneObject>> spawnLocations2D;  // 0-2 team 1, 3-5 team 2
     std::vector<plat::Ref<plat::SceneObject>> allGlyphwrights;   // hero templates, folder order
-    std::vector<plat::Ref<plat::SceneObject>> runes;  // the five rune templates, common first
+    std::vector<plat::Ref<plat::SceneObject>> runes;             // the five rune templates, common first
     plat::Ref<plat::SceneObject> player;
     plat::Ref<plat::SceneObject> opponent;
     std::vector<GlyphwrightData> playerSavedGlyphwrights;
@@ -114,9 +114,9 @@ public:
     void addRunesToRandomDeck(Glyphwright& glyphwright);
     void addRunesToRandomAbilityDeck(Ability& ability);
     void setGlyphwrightAbilityDefaults(plat::SceneObject& glyphwrightGO);
-    plat::Ref<plat::SceneObject> setGlyphwrightAbilityLoadout(plat::SceneObject& glyphwrightGO,
-                                                             const GlyphwrightData& glyphwrightData,
-                                                             std::vector<plat::Ref<plat::SceneObject>> abilities);
+    plat::Ref<plat::SceneObject> setGlyphwrightAbilityLoadout(
+        plat::SceneObject& glyphwrightGO, const GlyphwrightData& glyphwrightData,
+        std::vector<plat::Ref<plat::SceneObject>> abilities);
     void applyBattleTalents(plat::SceneObject& glyphwright);
 
     // ---- party assembly
@@ -132,7 +132,7 @@ public:
     void checkForVictoryConditions();
     void botWins();
 
-protected:
+  protected:
     // Steps of the battle's own flow. Protected rather than private so a test can drive one
     // step at a time through a subclass.
 
@@ -163,7 +163,7 @@ protected:
     void startNextWaveTimer();
     plat::Routine nextWaveCountdown();
 
-private:
+  private:
     // One status-effect list's countdown (executeDebuffs and executeBuffs share it).
     void tickEffects(std::vector<plat::Ref<plat::SceneObject>>& effects);
     // Shuffles a draw pile: a fresh random key per card, stable sort ascending.

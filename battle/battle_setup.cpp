@@ -28,8 +28,9 @@ constexpr int kFirstTeamTwoSpawn = 3;
 constexpr int kSpawnsPerSide = 3;
 constexpr float kWalkInOffset = 10;
 
-
-bool isHorde() { return LevelManager::gameType == "horde"; }
+bool isHorde() {
+    return LevelManager::gameType == "horde";
+}
 
 // The side object of that name with its Deck, emptied. Null (with a log line) when the scene
 // lacks either.
@@ -87,8 +88,9 @@ std::vector<const GlyphwrightData*> partyMembers(const std::vector<GlyphwrightDa
     for (const GlyphwrightData& r : records) {
         if (r.glyphwrightInDeck && findTemplate(templates, r.glyphwrightName)) members.push_back(&r);
     }
-    std::stable_sort(members.begin(), members.end(),
-                     [](const GlyphwrightData* a, const GlyphwrightData* b) { return a->orderInDeck < b->orderInDeck; });
+    std::stable_sort(members.begin(), members.end(), [](const GlyphwrightData* a, const GlyphwrightData* b) {
+        return a->orderInDeck < b->orderInDeck;
+    });
     return members;
 }
 
@@ -98,7 +100,8 @@ std::vector<const GlyphwrightData*> partyMembers(const std::vector<GlyphwrightDa
 
 void BattleManager::loadAllGlyphwrightsFromPlayerData() {
     playerSavedGlyphwrights = PlayerStatus::allGlyphwrightData.allGlyphwrightData;
-    if (OpponentStatus::allGlyphwrightData) opponentSavedGlyphwrights = OpponentStatus::allGlyphwrightData->allGlyphwrightData;
+    if (OpponentStatus::allGlyphwrightData)
+        opponentSavedGlyphwrights = OpponentStatus::allGlyphwrightData->allGlyphwrightData;
 }
 
 void BattleManager::loadAllGlyphwrightsFromLocalData() {
@@ -138,7 +141,8 @@ void BattleManager::createOpponentDeck() {
             plat::debugLog("The battle scene has no \"LevelContainer\"; the opposing side stays empty");
             return;
         }
-        const std::string levelName = "Level" + (LevelManager::level ? plat::formatInt(*LevelManager::level) : "");
+        const std::string levelName =
+            "Level" + (LevelManager::level ? plat::formatInt(*LevelManager::level) : "");
         // The prestige step raises every placed unit by its whole part.
         const int prestige = static_cast<int>(LevelManager::difficultyMultiplier);
         const std::vector<plat::SceneObject*> levels = container->children();
@@ -153,7 +157,8 @@ void BattleManager::createOpponentDeck() {
                 g->nextActivationNumber = g->initiative;
                 g->level += prestige;
                 flattenTalentTree(*g);
-                for (std::string& t : getGlyphwrightDefaultTalentTree(g->role, g->level)) g->allTalents.push_back(std::move(t));
+                for (std::string& t : getGlyphwrightDefaultTalentTree(g->role, g->level))
+                    g->allTalents.push_back(std::move(t));
                 addRunesToRandomDeck(*g);
                 setGlyphwrightAbilityDefaults(*o);
                 deck->deck.emplace_back(o);
@@ -164,7 +169,8 @@ void BattleManager::createOpponentDeck() {
     deck->deck = createNewRandomDeck();
 }
 
-void BattleManager::createDeckFromGlyphwrightData(Deck& gameDeck, const std::vector<GlyphwrightData>& savedGlyphwrights,
+void BattleManager::createDeckFromGlyphwrightData(Deck& gameDeck,
+                                                  const std::vector<GlyphwrightData>& savedGlyphwrights,
                                                   int teamNumber) {
     const int firstSpawn = teamNumber == 1 ? 0 : kFirstTeamTwoSpawn;
     int k = firstSpawn;
@@ -202,7 +208,8 @@ void BattleManager::createDeckFromGlyphwrightData(Deck& gameDeck, const std::vec
                 plat::debugLog("The battle scene has no rune template of rarity " + plat::formatInt(rarity));
             }
         }
-        const std::optional<std::size_t> skin = records::checkedSkinId(record->skinId, g.skins.size(), record->glyphwrightName);
+        const std::optional<std::size_t> skin =
+            records::checkedSkinId(record->skinId, g.skins.size(), record->glyphwrightName);
         g.skinId = skin ? static_cast<int>(*skin) : 0;
         if (skin && g.skins[*skin]) {
             if (const auto* s = g.skins[*skin]->getComponent<GlyphwrightSkin>()) g.skinName = s->skinName;
@@ -223,15 +230,17 @@ std::vector<plat::Ref<plat::SceneObject>> BattleManager::createNewRandomDeck() {
         if (const Glyphwright* g = glyphwrightOf(t.get())) names.insert(g->displayName);
     }
     if (names.size() < static_cast<std::size_t>(kSpawnsPerSide)) {
-        const std::string message = "A random party needs three heroes of distinct names; the hero templates hold " +
-                                    plat::formatInt(static_cast<long long>(names.size()));
+        const std::string message =
+            "A random party needs three heroes of distinct names; the hero templates hold " +
+            plat::formatInt(static_cast<long long>(names.size()));
         plat::debugLog(message);
         throw std::runtime_error(message);
     }
-    const bool spawnsThere = spawnLocations2D.size() >= static_cast<std::size_t>(kFirstTeamTwoSpawn + kSpawnsPerSide) &&
-                             std::all_of(spawnLocations2D.begin() + kFirstTeamTwoSpawn,
-                                         spawnLocations2D.begin() + kFirstTeamTwoSpawn + kSpawnsPerSide,
-                                         [](const plat::Ref<plat::SceneObject>& s) { return static_cast<bool>(s); });
+    const bool spawnsThere =
+        spawnLocations2D.size() >= static_cast<std::size_t>(kFirstTeamTwoSpawn + kSpawnsPerSide) &&
+        std::all_of(spawnLocations2D.begin() + kFirstTeamTwoSpawn,
+                    spawnLocations2D.begin() + kFirstTeamTwoSpawn + kSpawnsPerSide,
+                    [](const plat::Ref<plat::SceneObject>& s) { return static_cast<bool>(s); });
     if (!spawnsThere) {
         const std::string message = "The battle scene needs the six spawn points of both sides";
         plat::debugLog(message);
@@ -245,9 +254,10 @@ std::vector<plat::Ref<plat::SceneObject>> BattleManager::createNewRandomDeck() {
         const plat::SceneObject* heroTemplate = allGlyphwrights[plat::random("battle").range(0, count)].get();
         const Glyphwright* drawn = glyphwrightOf(heroTemplate);
         if (!drawn) continue;
-        const bool taken = std::any_of(party.begin(), party.end(), [&](const plat::Ref<plat::SceneObject>& u) {
-            return glyphwrightOf(u.get())->displayName == drawn->displayName;
-        });
+        const bool taken =
+            std::any_of(party.begin(), party.end(), [&](const plat::Ref<plat::SceneObject>& u) {
+                return glyphwrightOf(u.get())->displayName == drawn->displayName;
+            });
         if (taken) continue;
 
         plat::SceneObject& spawn = *spawnLocations2D[k];
@@ -258,7 +268,8 @@ std::vector<plat::Ref<plat::SceneObject>> BattleManager::createNewRandomDeck() {
         g.nextActivationNumber = activationTurnCount + g.initiative;
         g.level = isHorde() ? waveNumber : PlayerStatus::level;
         flattenTalentTree(g);
-        for (std::string& t : getGlyphwrightDefaultTalentTree(g.role, g.level)) g.allTalents.push_back(std::move(t));
+        for (std::string& t : getGlyphwrightDefaultTalentTree(g.role, g.level))
+            g.allTalents.push_back(std::move(t));
         mirror(*unitObject);
         addRunesToRandomDeck(g);
         setGlyphwrightAbilityDefaults(*unitObject);

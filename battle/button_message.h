@@ -13,7 +13,7 @@
 
 class ButtonMessage : public plat::Component {
     GW_COMPONENT(ButtonMessage, plat::Component)
-public:
+  public:
     std::string receiver;  // object name
     std::string method;
     plat::Ref<plat::SceneObject> closes;  // hidden by the click, after the message

@@ -9,7 +9,9 @@
 #include "platform/ui.h"
 #include "platform/world.h"
 
-void CardDropArea::describe(plat::ClassBuilder<CardDropArea>& b) { GW_FIELDS(b, glyphwright, abilityObject, combatManager); }
+void CardDropArea::describe(plat::ClassBuilder<CardDropArea>& b) {
+    GW_FIELDS(b, glyphwright, abilityObject, combatManager);
+}
 
 void CardDropArea::start() {
     if (plat::SceneObject* o = plat::find("CombatManager")) combatManager = o->getComponent<CombatManager>();
@@ -27,7 +29,9 @@ void CardDropArea::update() {
     if (auto* rect = gameObject().getComponent<plat::RectTransform>()) card->holdAt(rect->screenPivot());
 }
 
-void CardDropArea::onDisable() { releaseCard(); }
+void CardDropArea::onDisable() {
+    releaseCard();
+}
 
 void CardDropArea::releaseCard() {
     if (abilityObject) {

@@ -10,9 +10,11 @@
 
 class CombatManager;
 
-class CardDropArea : public plat::Component, public plat::PointerEnterHandler, public plat::PointerExitHandler {
+class CardDropArea : public plat::Component,
+                     public plat::PointerEnterHandler,
+                     public plat::PointerExitHandler {
     GW_COMPONENT(CardDropArea, plat::Component)
-public:
+  public:
     plat::Ref<plat::SceneObject> glyphwright;    // the unit's object
     plat::Ref<plat::SceneObject> abilityObject;  // the card dragged over it, or none
     plat::Ref<CombatManager> combatManager;      // found by the object name "CombatManager"
@@ -30,6 +32,6 @@ public:
     void onPointerEnter(plat::PointerEvent& e) override;
     void onPointerExit(plat::PointerEvent& e) override;
 
-private:
+  private:
     void releaseCard();
 };

@@ -10,7 +10,7 @@
 
 class Deck : public plat::Component {
     GW_COMPONENT(Deck, plat::Component)
-public:
+  public:
     std::vector<plat::Ref<plat::SceneObject>> deck;
     std::string userName;
 

@@ -5,7 +5,9 @@
 #include "platform/log.h"
 #include "platform/world.h"
 
-void DiscardArea::describe(plat::ClassBuilder<DiscardArea>& b) { GW_FIELDS(b, battleManager); }
+void DiscardArea::describe(plat::ClassBuilder<DiscardArea>& b) {
+    GW_FIELDS(b, battleManager);
+}
 
 void DiscardArea::start() {
     if (plat::SceneObject* o = plat::find("BattleManager")) battleManager = o->getComponent<BattleManager>();

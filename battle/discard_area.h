@@ -11,7 +11,7 @@ class BattleManager;
 
 class DiscardArea : public plat::Component, public plat::DropHandler {
     GW_COMPONENT(DiscardArea, plat::Component)
-public:
+  public:
     plat::Ref<BattleManager> battleManager;  // found by the object name "BattleManager"
 
     static void describe(plat::ClassBuilder<DiscardArea>& b);

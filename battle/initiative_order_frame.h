@@ -6,7 +6,7 @@
 
 class InitiativeOrderFrame : public plat::Component {
     GW_COMPONENT(InitiativeOrderFrame, plat::Component)
-public:
+  public:
     int nextActiveTurn = 0;
 
     static void describe(plat::ClassBuilder<InitiativeOrderFrame>& b) { GW_FIELDS(b, nextActiveTurn); }

@@ -54,7 +54,8 @@ void SimpleDecisionList::startAITurn() {
     bm.endTurn();
 }
 
-plat::Ref<plat::SceneObject> SimpleDecisionList::affordableStrike(const CombatManager& cm, const Glyphwright& me) {
+plat::Ref<plat::SceneObject> SimpleDecisionList::affordableStrike(const CombatManager& cm,
+                                                                  const Glyphwright& me) {
     for (const auto& c : me.abilitiesInHand) {
         const Ability* a = c ? c->getComponent<Ability>() : nullptr;
         if (a && a->type == "offense" && !a->disabled && a->hasResourceCost(pool(cm, me))) return c;

@@ -24,7 +24,7 @@ class World;
 
 class SimpleDecisionList : public plat::Component, public AIInterface {
     GW_COMPONENT(SimpleDecisionList, plat::Component)
-public:
+  public:
     // The script of each team (1, 2) and how many entries each team has played.
     static inline std::map<int, std::vector<std::string>> lists;
     static inline std::map<int, std::size_t> played;
@@ -36,7 +36,7 @@ public:
     // `replaceMissing` is set, in which case a unit with no list of its own gets "strike".
     static void equip(plat::World& w, bool replaceMissing = false);
 
-private:
+  private:
     static plat::Ref<plat::SceneObject> affordableStrike(const CombatManager& cm, const Glyphwright& me);
     static int pool(const CombatManager& cm, const Glyphwright& me);
 };

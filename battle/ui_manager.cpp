@@ -24,12 +24,13 @@
 #include "platform/world.h"
 
 void UIManager::describe(plat::ClassBuilder<UIManager>& b) {
-    GW_FIELDS(b, showSecondaryAbilities, redColor, offensiveColor, defensiveColor, supportColor, disabledIconColor,
-              combatManager, battleManager, combatLog, abilityButton, UICanvas, glyphwrightPortrait, glyphwrightName,
-              glyphwrightHealthBar, battleClarityBar, turnCounter, startingCountdown, matchTimer,
-              glyphwrightSmallHealthBar, initiativeFrameSmall, initiativeFrameCurrent, primaryAbilityButtonContainer,
-              secondaryAbilityButtonContainer, gameEndContainer, victoryMessage, defeatMessage,
-              playerGlyphwrightUnitFrame, opponentGlyphwrightUnitFrame, playerGlyphwrightUnitFrameContainer,
+    GW_FIELDS(b, showSecondaryAbilities, redColor, offensiveColor, defensiveColor, supportColor,
+              disabledIconColor, combatManager, battleManager, combatLog, abilityButton, UICanvas,
+              glyphwrightPortrait, glyphwrightName, glyphwrightHealthBar, battleClarityBar, turnCounter,
+              startingCountdown, matchTimer, glyphwrightSmallHealthBar, initiativeFrameSmall,
+              initiativeFrameCurrent, primaryAbilityButtonContainer, secondaryAbilityButtonContainer,
+              gameEndContainer, victoryMessage, defeatMessage, playerGlyphwrightUnitFrame,
+              opponentGlyphwrightUnitFrame, playerGlyphwrightUnitFrameContainer,
               opponentGlyphwrightUnitFrameContainer, initiativeFrameContainer, tryAgainButton, mainMenuButton,
               endTurnButton, autoCombatButton, optionContainer, deckHolderContainer, inputBlocker,
               primaryAbilityButtons, initiativeOrderFrames, cam, screenPos);
@@ -46,9 +47,10 @@ void UIManager::describe(plat::ClassBuilder<UIManager>& b) {
 
 namespace {
 
-
 // The first text on an object or below it, hidden ones included.
-plat::Text* textOf(const plat::SceneObject* o) { return o ? o->getComponentInChildren<plat::Text>(true) : nullptr; }
+plat::Text* textOf(const plat::SceneObject* o) {
+    return o ? o->getComponentInChildren<plat::Text>(true) : nullptr;
+}
 
 plat::Image* imageAt(const plat::SceneObject& root, const char* path) {
     plat::SceneObject* o = root.findChild(path);
@@ -72,10 +74,12 @@ void setChildActive(plat::SceneObject& root, const char* path, bool active) {
 // asks the screen for unit frames, before this component's first run.
 void UIManager::awake() {
     if (!battleManager) {
-        if (plat::SceneObject* o = plat::find("BattleManager")) battleManager = o->getComponent<BattleManager>();
+        if (plat::SceneObject* o = plat::find("BattleManager"))
+            battleManager = o->getComponent<BattleManager>();
     }
     if (!combatManager) {
-        if (plat::SceneObject* o = plat::find("CombatManager")) combatManager = o->getComponent<CombatManager>();
+        if (plat::SceneObject* o = plat::find("CombatManager"))
+            combatManager = o->getComponent<CombatManager>();
     }
 }
 
@@ -113,8 +117,8 @@ void UIManager::update() {
     }
     if (battleManager && combatManager && deckHolderContainer) {
         if (plat::SceneObject* area = deckHolderContainer->findChild("DiscardAreaGraphic")) {
-            const bool wanted =
-                combatManager->selectedAbility && !battleManager->hasDiscarded && !combatManager->animateCombatMove;
+            const bool wanted = combatManager->selectedAbility && !battleManager->hasDiscarded &&
+                                !combatManager->animateCombatMove;
             if (area->activeSelf() != wanted) area->setActive(wanted);
         }
     }
@@ -132,7 +136,8 @@ void UIManager::createSmallGlyphwrightHealthBars(bool skipTeamOne) {
     if (!battleManager) return;
     if (LevelManager::gameType == "horde" && opponentGlyphwrightUnitFrameContainer) {
         // The frames of earlier waves.
-        for (plat::SceneObject* frame : opponentGlyphwrightUnitFrameContainer->children()) frame->setActive(false);
+        for (plat::SceneObject* frame : opponentGlyphwrightUnitFrameContainer->children())
+            frame->setActive(false);
     }
     const auto units = battleManager->activeGlyphwrights;  // a copy: frames are made while walking it
     for (const auto& unitGO : units) {
@@ -140,7 +145,8 @@ void UIManager::createSmallGlyphwrightHealthBars(bool skipTeamOne) {
         if (!unit) continue;
         const bool teamOne = unit->teamNumber == 1;
         if (skipTeamOne && teamOne) continue;
-        const plat::Ref<plat::SceneObject>& frameTemplate = teamOne ? playerGlyphwrightUnitFrame : opponentGlyphwrightUnitFrame;
+        const plat::Ref<plat::SceneObject>& frameTemplate =
+            teamOne ? playerGlyphwrightUnitFrame : opponentGlyphwrightUnitFrame;
         const plat::Ref<plat::SceneObject>& container =
             teamOne ? playerGlyphwrightUnitFrameContainer : opponentGlyphwrightUnitFrameContainer;
         if (!frameTemplate) {
@@ -155,8 +161,9 @@ void UIManager::createSmallGlyphwrightHealthBars(bool skipTeamOne) {
         if (plat::Text* health = textOf(healthBar)) health->text = plat::formatInt(unit->currentHealth);
         // The unit keeps the bar current from its first frame on; until then it shows the same.
         if (auto* bar = healthBar ? healthBar->getComponentInChildren<plat::ProgressBar>(true) : nullptr) {
-            bar->setFill(unit->maxHealth > 0 ? static_cast<float>(unit->currentHealth) / static_cast<float>(unit->maxHealth)
-                                             : 0.0f);
+            bar->setFill(unit->maxHealth > 0
+                             ? static_cast<float>(unit->currentHealth) / static_cast<float>(unit->maxHealth)
+                             : 0.0f);
         }
         setRoleIcon(*unitGO, *frame);
         setAvatarImage(*unitGO, *frame);
@@ -169,9 +176,15 @@ void UIManager::setRoleIcon(plat::SceneObject& glyphwrightGO, plat::SceneObject&
     const Glyphwright* unit = glyphwrightOf(&glyphwrightGO);
     if (!unit) return;
     switch (unit->role) {
-        case Glyphwright::ROLETYPE::Damage: setChildActive(glyphwrightUnitFrame, "RoleFrame/Damage", true); break;
-        case Glyphwright::ROLETYPE::Tank: setChildActive(glyphwrightUnitFrame, "RoleFrame/Tank", true); break;
-        case Glyphwright::ROLETYPE::Healer: setChildActive(glyphwrightUnitFrame, "RoleFrame/Healer", true); break;
+        case Glyphwright::ROLETYPE::Damage:
+            setChildActive(glyphwrightUnitFrame, "RoleFrame/Damage", true);
+            break;
+        case Glyphwright::ROLETYPE::Tank:
+            setChildActive(glyphwrightUnitFrame, "RoleFrame/Tank", true);
+            break;
+        case Glyphwright::ROLETYPE::Healer:
+            setChildActive(glyphwrightUnitFrame, "RoleFrame/Healer", true);
+            break;
     }
 }
 
@@ -197,7 +210,8 @@ void UIManager::updateInitiativeOrderFrames() {
         Glyphwright* unit = glyphwrightOf(unitGO.get());
         if (!unit || unit->inactive) continue;
         const bool acting = battleManager->currentCharacter && battleManager->currentCharacter == unitGO;
-        const plat::Ref<plat::SceneObject>& frameTemplate = acting ? initiativeFrameCurrent : initiativeFrameSmall;
+        const plat::Ref<plat::SceneObject>& frameTemplate =
+            acting ? initiativeFrameCurrent : initiativeFrameSmall;
         // The markers on the unit itself.
         if (unit->stunned) {
             setChildActive(*unitGO, "Timer", false);
@@ -229,22 +243,25 @@ void UIManager::addInitiativeFrame(const plat::SceneObject& frameTemplate, const
     const Glyphwright* unit = glyphwrightOf(&unitGO);
     plat::SceneObject* frame = plat::instantiate(frameTemplate);
     if (auto* f = frame->getComponent<InitiativeOrderFrame>()) f->nextActiveTurn = nextActiveTurn;
-    if (plat::Image* avatar = imageAt(*frame, "Avatar Frame/Avatar")) avatar->sprite = unit->glyphwrightPortraitPixelImage;
+    if (plat::Image* avatar = imageAt(*frame, "Avatar Frame/Avatar"))
+        avatar->sprite = unit->glyphwrightPortraitPixelImage;
     if (unit->teamNumber != 1) {
-        if (plat::Image* background = imageAt(*frame, "BackgroundFrame/Background")) background->color = redColor.toColor();
+        if (plat::Image* background = imageAt(*frame, "BackgroundFrame/Background"))
+            background->color = redColor.toColor();
     }
     initiativeOrderFrames.emplace_back(frame);
 }
 
-std::vector<std::vector<std::size_t>> UIManager::placeInitiativeFrames(const std::vector<int>& nextActiveTurns, int tick,
-                                                                     std::size_t slotCount) {
+std::vector<std::vector<std::size_t>> UIManager::placeInitiativeFrames(
+    const std::vector<int>& nextActiveTurns, int tick, std::size_t slotCount) {
     // Highest tick first, list order kept among equals; the first ones past six are cut, the
     // rest reversed: soonest first, and among equal ticks the later-made first.
     std::vector<std::size_t> order(nextActiveTurns.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
     std::stable_sort(order.begin(), order.end(),
                      [&](std::size_t a, std::size_t b) { return nextActiveTurns[a] > nextActiveTurns[b]; });
-    if (order.size() > kShownInitiativeFrames) order.erase(order.begin(), order.end() - kShownInitiativeFrames);
+    if (order.size() > kShownInitiativeFrames)
+        order.erase(order.begin(), order.end() - kShownInitiativeFrames);
     std::reverse(order.begin(), order.end());
 
     std::vector<std::vector<std::size_t>> slots(slotCount);
@@ -350,19 +367,23 @@ plat::Routine UIManager::createAbilityButtons() {
             if (plat::Text* damage = textAt(*buttonGO, "Damage")) damage->text = plat::formatInt(*figure);
         }
         if (button) {
-            const plat::Color32 stripe = ability->abilityType == Ability::ABILITYTYPE::Damage ? button->damageColor
-                                         : ability->abilityType == Ability::ABILITYTYPE::Heal ? button->healColor
-                                                                                              : button->shieldColor;
+            const plat::Color32 stripe =
+                ability->abilityType == Ability::ABILITYTYPE::Damage ? button->damageColor
+                : ability->abilityType == Ability::ABILITYTYPE::Heal ? button->healColor
+                                                                     : button->shieldColor;
             for (const char* path : {"AbilityTypeColor", "AbilityTypeColorMirror"}) {
                 if (plat::Image* image = imageAt(*buttonGO, path)) image->color = stripe.toColor();
             }
         }
-        if (plat::Text* castTime = textAt(*buttonGO, "CastTimeText")) castTime->text = ability->getCastTimeString();
+        if (plat::Text* castTime = textAt(*buttonGO, "CastTimeText"))
+            castTime->text = ability->getCastTimeString();
         if (description) description->text += AbilityButton::runicChargeSentence(*ability);
-        if (plat::Text* cost = textAt(*buttonGO, "RunicChargeCost")) cost->text = AbilityButton::runicChargeText(*ability);
+        if (plat::Text* cost = textAt(*buttonGO, "RunicChargeCost"))
+            cost->text = AbilityButton::runicChargeText(*ability);
 
         if (firstBattle) {
-            if ((ability->abilityName == "Envenom" && charge > 24) || (ability->abilityName == "Ambush" && charge == 40)) {
+            if ((ability->abilityName == "Envenom" && charge > 24) ||
+                (ability->abilityName == "Ambush" && charge == 40)) {
                 greyOut();
                 ability->disabled = true;  // the resolver clears it after the unit's next action
             }
@@ -455,13 +476,21 @@ void UIManager::surrenderButton() {
     if (battleManager) battleManager->botWins();
 }
 
-void UIManager::exitGame() { plat::world().quit(); }
+void UIManager::exitGame() {
+    plat::world().quit();
+}
 
-void UIManager::loadMainMenu() { plat::world().loadScene("MainMenu"); }
+void UIManager::loadMainMenu() {
+    plat::world().loadScene("MainMenu");
+}
 
-void UIManager::loadManageDeck() { plat::world().loadScene("ManageDeck"); }
+void UIManager::loadManageDeck() {
+    plat::world().loadScene("ManageDeck");
+}
 
-void UIManager::loadCampaignMap() { plat::world().loadScene("CampaignMap"); }
+void UIManager::loadCampaignMap() {
+    plat::world().loadScene("CampaignMap");
+}
 
 void UIManager::loadForge() {
     plat::settings().setInt("PostBattleRuneTutorial" + plat::formatInt(PlayerStatus::playerId), 1);

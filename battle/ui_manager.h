@@ -26,7 +26,7 @@ class Camera;
 
 class UIManager : public plat::Component {
     GW_COMPONENT(UIManager, plat::Component)
-public:
+  public:
     bool showSecondaryAbilities = false;
     plat::Color32 redColor;  // background of an opposing unit's initiative frame
     plat::Color32 offensiveColor;
@@ -48,8 +48,8 @@ public:
     plat::Ref<plat::SceneObject> startingCountdown;
     plat::Ref<plat::SceneObject> matchTimer;  // the match clock (a text on it or below it)
     plat::Ref<plat::SceneObject> glyphwrightSmallHealthBar;
-    plat::Ref<plat::SceneObject> initiativeFrameSmall;    // template: a unit not acting, and every future frame
-    plat::Ref<plat::SceneObject> initiativeFrameCurrent;  // template: the acting unit's larger frame
+    plat::Ref<plat::SceneObject> initiativeFrameSmall;  // template: a unit not acting, and every future frame
+    plat::Ref<plat::SceneObject> initiativeFrameCurrent;         // template: the acting unit's larger frame
     plat::Ref<plat::SceneObject> primaryAbilityButtonContainer;  // the card row
     plat::Ref<plat::SceneObject> secondaryAbilityButtonContainer;
     plat::Ref<plat::SceneObject> gameEndContainer;  // the end panel; its child "Header" holds texts
@@ -59,7 +59,8 @@ public:
     plat::Ref<plat::SceneObject> opponentGlyphwrightUnitFrame;  // template for every other team
     plat::Ref<plat::SceneObject> playerGlyphwrightUnitFrameContainer;
     plat::Ref<plat::SceneObject> opponentGlyphwrightUnitFrameContainer;
-    plat::Ref<plat::SceneObject> initiativeFrameContainer;  // the initiative track; its children are the tick slots
+    plat::Ref<plat::SceneObject>
+        initiativeFrameContainer;  // the initiative track; its children are the tick slots
     plat::Ref<plat::SceneObject> tryAgainButton;
     plat::Ref<plat::SceneObject> mainMenuButton;
     plat::Ref<plat::SceneObject> endTurnButton;
@@ -104,8 +105,8 @@ public:
     // `nextActiveTurns` (in the order they were made), slot k of `slotCount` gets the indexes of
     // the frames due at `tick` + k, in the order they become the slot's last child. Only the six
     // soonest frames are placed at all.
-    static std::vector<std::vector<std::size_t>> placeInitiativeFrames(const std::vector<int>& nextActiveTurns,
-                                                                     int tick, std::size_t slotCount);
+    static std::vector<std::vector<std::size_t>> placeInitiativeFrames(
+        const std::vector<int>& nextActiveTurns, int tick, std::size_t slotCount);
     static constexpr std::size_t kShownInitiativeFrames = 6;
 
     // ---- the card row
@@ -128,14 +129,15 @@ public:
     // The same battle scene again, built from the static state as it now stands.
     void tryAgain();
 
-private:
+  private:
     void setTurnControls(bool shown);
     // One initiative frame for a unit, appended to initiativeOrderFrames.
-    void addInitiativeFrame(const plat::SceneObject& frameTemplate, const plat::SceneObject& unitGO, int nextActiveTurn);
+    void addInitiativeFrame(const plat::SceneObject& frameTemplate, const plat::SceneObject& unitGO,
+                            int nextActiveTurn);
     plat::Routine hideCardBack(plat::Ref<plat::SceneObject> abilityButtonInstance);
     void togglePrimaryAbilities(bool flag);
     void toggleSecondaryAbilities(bool flag);
 
-    unsigned rowBuild_ = 0;                   // the latest row build; older builds stop at their wait
+    unsigned rowBuild_ = 0;                    // the latest row build; older builds stop at their wait
     plat::Ref<plat::SceneObject> flyingCard_;  // the newest card while it flies in outside the row
 };

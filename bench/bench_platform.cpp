@@ -12,17 +12,19 @@ namespace {
 
 class BenchUnit : public plat::Component {
     GW_COMPONENT(BenchUnit, plat::Component)
-public:
+  public:
     int initiative = 0;
     float health = 0;
     plat::Ref<plat::SceneObject> frame;
     std::vector<plat::Ref<plat::SceneObject>> abilities;
-    static void describe(plat::ClassBuilder<BenchUnit>& b) { GW_FIELDS(b, initiative, health, frame, abilities); }
+    static void describe(plat::ClassBuilder<BenchUnit>& b) {
+        GW_FIELDS(b, initiative, health, frame, abilities);
+    }
 };
 
 class BenchBar : public plat::Component {
     GW_COMPONENT(BenchBar, plat::Component)
-public:
+  public:
     float fill = 1;
     plat::Ref<BenchUnit> owner;
     static void describe(plat::ClassBuilder<BenchBar>& b) { GW_FIELDS(b, fill, owner); }

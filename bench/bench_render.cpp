@@ -77,11 +77,13 @@ void buildScene(plat::World& w) {
             imageAt(w, frame, {0, 0, 180, 56}, nullptr, {0, 0, 0, 0.6f});
             imageAt(w, frame, {4, 4, 48, 48}, ("heroes/" + hero + "/PortraitPixelImage.png").c_str());
             imageAt(w, frame, {56, 30, 120, 12}, nullptr, {0.25f, 0.05f, 0.05f, 1});
-            auto* bar = imageAt(w, frame, {56, 30, 120, 12}, nullptr, team == 0 ? Color{0.2f, 0.8f, 0.3f, 1} : Color{0.85f, 0.2f, 0.2f, 1});
+            auto* bar = imageAt(w, frame, {56, 30, 120, 12}, nullptr,
+                                team == 0 ? Color{0.2f, 0.8f, 0.3f, 1} : Color{0.85f, 0.2f, 0.2f, 1});
             bar->type = plat::ImageType::Filled;
             bar->setFillAmount(0.35f + 0.2f * static_cast<float>(i));
             textAt(w, frame, {56, 4, 120, 24}, hero, 16, plat::TextAnchor::MiddleLeft);
-            const char* status[3] = {"icons/status/haste.png", "icons/effects/bleed.png", "icons/status/protect.png"};
+            const char* status[3] = {"icons/status/haste.png", "icons/effects/bleed.png",
+                                     "icons/status/protect.png"};
             for (int k = 0; k <= i; ++k) imageAt(w, frame, {56.0f + 22 * k, 46, 20, 20}, status[k]);
         }
     }
@@ -90,7 +92,8 @@ void buildScene(plat::World& w) {
     imageAt(w, track, {0, 0, 600, 64}, nullptr, {0, 0, 0, 0.5f});
     const char* order[6] = {"Assassin", "FlameBearer", "BloodKnight", "MageHunter", "Priest", "Abomination"};
     for (int k = 0; k < 6; ++k) {
-        imageAt(w, track, {10.0f + 98 * k, 6, 52, 52}, (std::string("heroes/") + order[k] + "/PortraitPixelImage.png").c_str());
+        imageAt(w, track, {10.0f + 98 * k, 6, 52, 52},
+                (std::string("heroes/") + order[k] + "/PortraitPixelImage.png").c_str());
         auto* timer = imageAt(w, track, {64.0f + 98 * k, 18, 28, 28}, nullptr, {1, 0.85f, 0.3f, 0.9f});
         timer->type = plat::ImageType::Filled;
         timer->fillMethod = plat::FillMethod::Radial360;
@@ -113,8 +116,8 @@ void buildScene(plat::World& w) {
     imageAt(w, log, {0, 0, 330, 150}, nullptr, {0, 0, 0, 0.55f});
     std::string lines;
     for (int k = 0; k < 9; ++k)
-        lines += "<b><color=#40a0ff>Assassin</color></b> hit <b><color=#ff5040>Abomination</color></b> for " + std::to_string(20 + k) +
-                 " damage\n";
+        lines += "<b><color=#40a0ff>Assassin</color></b> hit <b><color=#ff5040>Abomination</color></b> for " +
+                 std::to_string(20 + k) + " damage\n";
     textAt(w, log, {6, 4, 318, 240}, lines, 14, plat::TextAnchor::UpperLeft);
     auto* banner = imageAt(w, canvas, {600, 90, 80, 80}, "ui/ClashingSwords.png");
     banner->preserveAspect = true;

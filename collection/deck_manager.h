@@ -11,7 +11,7 @@
 
 class DeckManager : public plat::Component {
     GW_COMPONENT(DeckManager, plat::Component)
-public:
+  public:
     // members are added as the rest of the class is built
 
     // The hero whose information window is open; none while that window is closed.

@@ -7,7 +7,7 @@
 #include "platform/calendar.h"
 
 class GameStatus {
-public:
+  public:
     GameStatus() = delete;
 
     // The local stand-in game server; a deployment points the game elsewhere.

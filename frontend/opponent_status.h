@@ -10,7 +10,7 @@
 #include "platform/calendar.h"
 
 class OpponentStatus {
-public:
+  public:
     OpponentStatus() = delete;
 
     static inline int opponentId = 0;  // the opponent's account id; 0 for a computer opponent

@@ -36,7 +36,8 @@ void TutorialScreens::start() {
 void TutorialScreens::onEnable() {
     if (screens.empty()) return;
     // An overlay shown again after its last step starts over.
-    if (activeScreenIndex < 0 || static_cast<std::size_t>(activeScreenIndex) >= screens.size()) activeScreenIndex = 0;
+    if (activeScreenIndex < 0 || static_cast<std::size_t>(activeScreenIndex) >= screens.size())
+        activeScreenIndex = 0;
     openScreen(static_cast<std::size_t>(activeScreenIndex), false);
     ++activeScreenIndex;
 }
@@ -60,7 +61,8 @@ void TutorialScreens::nextScreenButton() {
     }
     openScreen(static_cast<std::size_t>(activeScreenIndex), true);
     ++activeScreenIndex;
-    if (!endScreenFunction.empty() && battleManager) battleManager->gameObject().sendMessage(endScreenFunction);
+    if (!endScreenFunction.empty() && battleManager)
+        battleManager->gameObject().sendMessage(endScreenFunction);
 }
 
 void TutorialScreens::skipButtonClick() {
@@ -77,7 +79,8 @@ void TutorialScreens::skipText() {
 void TutorialScreens::openScreen(std::size_t index, bool markLast) {
     activeScreen = screens[index];
     if (!activeScreen) {
-        plat::debugLog("Tutorial overlay " + gameObject().name + " has no step " + plat::formatInt(index + 1));
+        plat::debugLog("Tutorial overlay " + gameObject().name + " has no step " +
+                       plat::formatInt(index + 1));
         return;
     }
     if (plat::Text* steps = textAt(*activeScreen, "TextContainer/Steps")) {

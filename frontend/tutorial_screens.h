@@ -27,15 +27,15 @@ class Text;
 
 class TutorialScreens : public plat::Component {
     GW_COMPONENT(TutorialScreens, plat::Component)
-public:
-    int activeScreenIndex = 0;  // the next step to show; 0 when closed
+  public:
+    int activeScreenIndex = 0;                          // the next step to show; 0 when closed
     std::vector<plat::Ref<plat::SceneObject>> screens;  // the step panels in order
     plat::Ref<plat::SceneObject> activeScreen;          // the step shown last
-    plat::Ref<BattleManager> battleManager;  // found at start; none outside the battle
-    bool isTyping = false;                   // the current step's text is still being typed out
-    bool cancelTyping = false;               // finish the typing at the next letter
-    float typeSpeed = 0.02f;                 // seconds between letters
-    std::string endScreenFunction;           // sent to "BattleManager" when a further step shows
+    plat::Ref<BattleManager> battleManager;             // found at start; none outside the battle
+    bool isTyping = false;                              // the current step's text is still being typed out
+    bool cancelTyping = false;                          // finish the typing at the next letter
+    float typeSpeed = 0.02f;                            // seconds between letters
+    std::string endScreenFunction;                      // sent to "BattleManager" when a further step shows
 
     // Defined with the class so BattleManager need not be complete for every includer.
     static void describe(plat::ClassBuilder<TutorialScreens>& b);
@@ -51,7 +51,7 @@ public:
     void skipButtonClick();  // closes the overlay
     void skipText();         // finishes the typing at the next letter
 
-private:
+  private:
     // Counter and (on the last step) "FINISH", then the step is shown and typed out.
     void openScreen(std::size_t index, bool markLast);
     plat::Routine typeText(plat::Ref<plat::Text> description, std::string fullText);

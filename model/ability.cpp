@@ -10,17 +10,19 @@
 
 void Ability::describe(plat::ClassBuilder<Ability>& b) {
     GW_FIELDS(b, abilityType, abilityName, type, levelUnlock, damage, finalDamage, focusGeneration, focusCost,
-              castTime, orderInGlyphwright, shieldAmountDesc, crit, isStun, isInterrupt, isPassive, abilityLocked,
-              selectedAbility, disabled, immuneToDodge, AoE, doesNotRequireHitOnFirstTarget, doesNotBreakStealth,
-              immuneToCC, abilityEffects, runeGO, targetSpecialEffects, combatManager, battleManager, combatLog,
-              rune, spellIcon, passiveType, passiveAdjustmentNumber, isPercentage);
+              castTime, orderInGlyphwright, shieldAmountDesc, crit, isStun, isInterrupt, isPassive,
+              abilityLocked, selectedAbility, disabled, immuneToDodge, AoE, doesNotRequireHitOnFirstTarget,
+              doesNotBreakStealth, immuneToCC, abilityEffects, runeGO, targetSpecialEffects, combatManager,
+              battleManager, combatLog, rune, spellIcon, passiveType, passiveAdjustmentNumber, isPercentage);
 }
 
 void Ability::useAbility() {
     throw std::logic_error("useAbility is not implemented for the ability \"" + abilityName + "\"");
 }
 
-std::string Ability::getDescription() { return "This ability needs a description"; }
+std::string Ability::getDescription() {
+    return "This ability needs a description";
+}
 
 AbilityData Ability::getSerializableData() const {
     AbilityData d;

@@ -21,7 +21,7 @@ class Rune;
 struct AbilityData;
 
 class AbilityInterface {
-public:
+  public:
     virtual ~AbilityInterface() = default;
     virtual void useAbility() = 0;
     virtual std::string getDescription() = 0;
@@ -29,7 +29,7 @@ public:
 
 class Ability : public plat::Component, public AbilityInterface {
     GW_COMPONENT(Ability, plat::Component)
-public:
+  public:
     enum class ABILITYTYPE { Damage = 0, Support = 1, Heal = 2 };
 
     ABILITYTYPE abilityType = ABILITYTYPE::Damage;
@@ -153,7 +153,7 @@ public:
     std::string getHealOrDamageString() const;
     std::string getCritHealOrDamageString() const;
 
-private:
+  private:
     // Links of one hit, found again by their object names.
     void findBattleObjects();
     Glyphwright* actingUnit() const;

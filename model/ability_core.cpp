@@ -21,8 +21,9 @@
 
 namespace {
 
-
-Ability* abilityOf(const plat::Ref<plat::SceneObject>& o) { return o ? o->getComponent<Ability>() : nullptr; }
+Ability* abilityOf(const plat::Ref<plat::SceneObject>& o) {
+    return o ? o->getComponent<Ability>() : nullptr;
+}
 
 // A number at a unit: damage as the positive amount, a heal (negative) with the heal flag.
 void showNumber(const Glyphwright& unit, int n, bool crit = false) {
@@ -43,11 +44,15 @@ bool holdsEffectNamed(const std::vector<plat::Ref<plat::SceneObject>>& list, con
 }
 
 // The level factor of a hit, widened before it meets a double.
-double levelFactor(int level) { return static_cast<double>(AbilityEffect::levelFactor(level)); }
+double levelFactor(int level) {
+    return static_cast<double>(AbilityEffect::levelFactor(level));
+}
 
 }  // namespace
 
-void Ability::start() { rune = runeGO ? plat::Ref<Rune>(runeGO->getComponent<Rune>()) : plat::Ref<Rune>(); }
+void Ability::start() {
+    rune = runeGO ? plat::Ref<Rune>(runeGO->getComponent<Rune>()) : plat::Ref<Rune>();
+}
 
 void Ability::findBattleObjects() {
     plat::SceneObject* cm = plat::find("CombatManager");
@@ -230,15 +235,15 @@ void Ability::executeBaseAbility() {
 void Ability::ignoreGuardTargetDamage(Glyphwright& unit) {
     unit.isGuarded = false;  // spent; guardedBy only names the guardian
     if (finalDamage != 0) {
-        CombatTextManager::CreateText(unit.gameObject().position(), "Ignored (" + plat::formatInt(finalDamage) + ")",
-                                      finalDamage < 0);
+        CombatTextManager::CreateText(unit.gameObject().position(),
+                                      "Ignored (" + plat::formatInt(finalDamage) + ")", finalDamage < 0);
     }
 }
 
 void Ability::ignoreImmuneTargetDamage(Glyphwright& unit) {
     if (finalDamage != 0) {
-        CombatTextManager::CreateText(unit.gameObject().position(), "Immune (" + plat::formatInt(finalDamage) + ")",
-                                      finalDamage < 0);
+        CombatTextManager::CreateText(unit.gameObject().position(),
+                                      "Immune (" + plat::formatInt(finalDamage) + ")", finalDamage < 0);
     }
 }
 
@@ -265,7 +270,8 @@ void Ability::playTargetAbilityEffects(Glyphwright& unit) {
 void Ability::adjustFinalDamageDueToShields(Glyphwright& unit) {
     int absorbed = 0;
     const int remaining = DamageShield::absorb(unit, finalDamage, absorbed);
-    CombatTextManager::CreateText(unit.gameObject().position(), "(" + plat::formatInt(absorbed) + " Absorbed)", false);
+    CombatTextManager::CreateText(unit.gameObject().position(),
+                                  "(" + plat::formatInt(absorbed) + " Absorbed)", false);
     finalDamage = remaining;
 }
 
@@ -299,7 +305,8 @@ void Ability::removeStealth(Glyphwright& unit) {
     unit.stealthedTurns = 0;
     unit.isStealthed = false;
     if (unit.animator) {
-        if (auto* sprite = unit.animator->gameObject().getComponent<plat::SpriteRenderer>()) sprite->color.a = 1;
+        if (auto* sprite = unit.animator->gameObject().getComponent<plat::SpriteRenderer>())
+            sprite->color.a = 1;
     }
 }
 

@@ -16,8 +16,8 @@
 // ---------------------------------------------------------------- the base
 
 void AbilityEffect::describe(plat::ClassBuilder<AbilityEffect>& b) {
-    GW_FIELDS(b, rune, effectedGlyphwright, abilityEffectName, damage, shieldAmount, activeTurnCount, casterLevel,
-              crit, isBuff, isShield, uiIcon, iconImage, buffColor);
+    GW_FIELDS(b, rune, effectedGlyphwright, abilityEffectName, damage, shieldAmount, activeTurnCount,
+              casterLevel, crit, isBuff, isShield, uiIcon, iconImage, buffColor);
 }
 
 void AbilityEffect::applyAbilityEffectTurn() {
@@ -31,7 +31,8 @@ void AbilityEffect::applyAbilityEffectEnd() {
 }
 
 void AbilityEffect::awake() {
-    if (plat::SceneObject* parent = gameObject().parent()) effectedGlyphwright = parent->getComponent<Glyphwright>();
+    if (plat::SceneObject* parent = gameObject().parent())
+        effectedGlyphwright = parent->getComponent<Glyphwright>();
 }
 
 void AbilityEffect::start() {
@@ -127,7 +128,8 @@ void DamageOverTime::applyDoT() {
         unit.stealthedTurns = 0;
         unit.isStealthed = false;
         if (unit.animator) {
-            if (auto* sprite = unit.animator->gameObject().getComponent<plat::SpriteRenderer>()) sprite->color.a = 1;
+            if (auto* sprite = unit.animator->gameObject().getComponent<plat::SpriteRenderer>())
+                sprite->color.a = 1;
         }
     }
     if (unit.currentHealth < 0) unit.currentHealth = 0;
@@ -145,7 +147,8 @@ void DamageOverTime::applyDoT() {
 int DamageOverTime::adjustFinalDamageDueToShields(Glyphwright& unit, int damage) {
     int absorbed = 0;
     int left = DamageShield::absorb(unit, damage, absorbed);
-    CombatTextManager::CreateText(unit.gameObject().position(), "(" + plat::formatInt(absorbed) + " Absorbed)", false);
+    CombatTextManager::CreateText(unit.gameObject().position(),
+                                  "(" + plat::formatInt(absorbed) + " Absorbed)", false);
     return left;
 }
 

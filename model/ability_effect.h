@@ -32,7 +32,7 @@ class Glyphwright;
 class Rune;
 
 class AbilityEffectInterface {
-public:
+  public:
     virtual ~AbilityEffectInterface() = default;
     virtual void applyAbilityEffectTurn() = 0;
     virtual void applyAbilityEffectEnd() = 0;
@@ -41,8 +41,8 @@ public:
 
 class AbilityEffect : public plat::Component, public AbilityEffectInterface {
     GW_COMPONENT(AbilityEffect, plat::Component)
-public:
-    plat::Ref<Rune> rune;                       // set by the placing ability, or none
+  public:
+    plat::Ref<Rune> rune;                        // set by the placing ability, or none
     plat::Ref<Glyphwright> effectedGlyphwright;  // the holder: the unit of the parent object
     std::string abilityEffectName;
     int damage = 0;  // per tick (negative heals), or the amount granted and taken back at the end
@@ -86,7 +86,7 @@ public:
     // The effect component of a listed effect object, or null.
     static AbilityEffect* of(const plat::Ref<plat::SceneObject>& effectObject);
 
-protected:
+  protected:
     // The holder; throws when the effect was not made under a unit.
     Glyphwright& holder();
     // The battle's controller and resolver by their object names; none outside a battle.
@@ -99,7 +99,7 @@ protected:
     // runs out, so a second dispel would otherwise take the amount back twice.
     void takeBackFromHolder(int Glyphwright::*total, int amount);
 
-private:
+  private:
     void showIcon();
     plat::Ref<plat::SceneObject> icon_;
     bool ended_ = false;
@@ -107,7 +107,7 @@ private:
 
 class DamageOverTime : public AbilityEffect {
     GW_COMPONENT(DamageOverTime, AbilityEffect)
-public:
+  public:
     plat::Ref<BattleManager> battleManager;
     plat::Ref<CombatManager> combatManager;
     static void describe(plat::ClassBuilder<DamageOverTime>& b);
@@ -123,7 +123,7 @@ public:
 
 class HealOverTime : public AbilityEffect {
     GW_COMPONENT(HealOverTime, AbilityEffect)
-public:
+  public:
     plat::Ref<BattleManager> battleManager;
     plat::Ref<CombatManager> combatManager;
     static void describe(plat::ClassBuilder<HealOverTime>& b);
@@ -137,7 +137,7 @@ public:
 
 class DamageShield : public AbilityEffect {
     GW_COMPONENT(DamageShield, AbilityEffect)
-public:
+  public:
     void applyAbilityEffectTurn() override {}
     void applyAbilityEffectStart() override {}
     void applyAbilityEffectEnd() override {}
@@ -151,7 +151,7 @@ public:
 
 class Evasion : public AbilityEffect {
     GW_COMPONENT(Evasion, AbilityEffect)
-public:
+  public:
     plat::Ref<BattleManager> battleManager;
     int bonusEvasion = 0;
     static void describe(plat::ClassBuilder<Evasion>& b);
@@ -166,7 +166,7 @@ public:
 
 class BonusDamage : public AbilityEffect {
     GW_COMPONENT(BonusDamage, AbilityEffect)
-public:
+  public:
     plat::Ref<BattleManager> battleManager;
     static void describe(plat::ClassBuilder<BonusDamage>& b);
 
@@ -179,7 +179,7 @@ public:
 
 class DamageAttackerOnHit : public AbilityEffect {
     GW_COMPONENT(DamageAttackerOnHit, AbilityEffect)
-public:
+  public:
     plat::Ref<BattleManager> battleManager;
     static void describe(plat::ClassBuilder<DamageAttackerOnHit>& b);
 
@@ -192,7 +192,7 @@ public:
 
 class HealAttackerOnHit : public AbilityEffect {
     GW_COMPONENT(HealAttackerOnHit, AbilityEffect)
-public:
+  public:
     plat::Ref<BattleManager> battleManager;
     static void describe(plat::ClassBuilder<HealAttackerOnHit>& b);
 

@@ -13,7 +13,7 @@ class Text;
 
 class AbilityEffectIcon : public plat::Component {
     GW_COMPONENT(AbilityEffectIcon, plat::Component)
-public:
+  public:
     int turnCount = 0;
     plat::Ref<plat::Text> turnCountString;
     plat::Ref<AbilityEffect> abilityEffect;  // none for a flag icon
@@ -30,6 +30,6 @@ public:
     // Shows a count set from outside (the flag icons follow their unit's counters).
     void setTurnCount(int count);
 
-private:
+  private:
     void showCount();
 };

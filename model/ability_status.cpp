@@ -61,7 +61,9 @@ void Ability::interruptEnemy(Glyphwright& target) {
     target.immuneToCC = true;
 }
 
-void Ability::setStatusImmune(Glyphwright& target) { target.isImmune = true; }
+void Ability::setStatusImmune(Glyphwright& target) {
+    target.isImmune = true;
+}
 
 void Ability::setHealingDebuff(int numberOfTurns) {
     Glyphwright* target = currentTargetOf(combatManager);
@@ -105,7 +107,8 @@ void Ability::dispelBuffs() {
             if (!icon) continue;
             icon->setActive(false);
             const AbilityEffectIcon* i = icon->getComponent<AbilityEffectIcon>();
-            if (i && i->abilityEffect) static_cast<AbilityEffectInterface&>(*i->abilityEffect).applyAbilityEffectEnd();
+            if (i && i->abilityEffect)
+                static_cast<AbilityEffectInterface&>(*i->abilityEffect).applyAbilityEffectEnd();
         }
     }
     showWord(*t, "Dispelled");
@@ -116,7 +119,9 @@ bool Ability::isActiveGlyphwright(const plat::Ref<plat::SceneObject>& glyphwrigh
     return u && !u->inactive;
 }
 
-bool Ability::hasResourceCost(int battleClarity) const { return battleClarity >= focusCost; }
+bool Ability::hasResourceCost(int battleClarity) const {
+    return battleClarity >= focusCost;
+}
 
 // ---------------------------------------------------------------- display amounts
 
@@ -143,13 +148,17 @@ double Ability::scaledAmount(int amount, const Glyphwright* glyphwright, bool lo
     return v;
 }
 
-int Ability::getDamageWithRune() const { return plat::roundHalfEven(scaledAmount(damage, nullptr, false)); }
+int Ability::getDamageWithRune() const {
+    return plat::roundHalfEven(scaledAmount(damage, nullptr, false));
+}
 
 int Ability::getBonusDamageWithRune(int amount, const Glyphwright* glyphwright) const {
     return plat::roundHalfEven(scaledAmount(amount, glyphwright, false));
 }
 
-int Ability::getAmountWithRune(int amount) const { return plat::roundHalfEven(scaledAmount(amount, nullptr, true)); }
+int Ability::getAmountWithRune(int amount) const {
+    return plat::roundHalfEven(scaledAmount(amount, nullptr, true));
+}
 
 int Ability::getShieldAmountWithRune(int baseAmount) const {
     return plat::roundHalfEven(scaledAmount(baseAmount, nullptr, false));
@@ -175,15 +184,25 @@ double Ability::getAIMultiplier() const {
     const Glyphwright* caster = actingUnit();
     if (!caster || !caster->rune) return 1.0;
     switch (caster->rune->rarityLevel) {
-        case 1: return 1.03;
-        case 2: return 1.06;
-        case 3: return 1.09;
-        case 4: return 1.12;
-        case 5: return 1.15;
-        default: return 1.0;
+        case 1:
+            return 1.03;
+        case 2:
+            return 1.06;
+        case 3:
+            return 1.09;
+        case 4:
+            return 1.12;
+        case 5:
+            return 1.15;
+        default:
+            return 1.0;
     }
 }
 
-std::string Ability::getHealOrDamageString() const { return finalDamage < 0 ? " healed " : " hit "; }
+std::string Ability::getHealOrDamageString() const {
+    return finalDamage < 0 ? " healed " : " hit ";
+}
 
-std::string Ability::getCritHealOrDamageString() const { return finalDamage < 0 ? " crit healed " : " crit "; }
+std::string Ability::getCritHealOrDamageString() const {
+    return finalDamage < 0 ? " crit healed " : " crit ";
+}

@@ -21,7 +21,8 @@ std::optional<int> talentOf(const Glyphwright& unit, Talent::TALENT kind) {
 }
 
 // Calls fn for each of the unit's equipped passives of that key and kind, in list order.
-void forEachPassive(const Glyphwright& unit, bool percentage, const std::function<bool(const std::string&)>& keyMatches,
+void forEachPassive(const Glyphwright& unit, bool percentage,
+                    const std::function<bool(const std::string&)>& keyMatches,
                     const std::function<void(Ability&)>& fn) {
     for (const auto& go : unit.selectedAbilities) {
         if (!go) continue;
@@ -31,13 +32,17 @@ void forEachPassive(const Glyphwright& unit, bool percentage, const std::functio
     }
 }
 
-bool isHealing(const Ability& a) { return a.type == "defense" || a.type == "selfcast"; }
+bool isHealing(const Ability& a) {
+    return a.type == "defense" || a.type == "selfcast";
+}
 
 }  // namespace
 
 // ---------------------------------------------------------------- runic charge
 
-int& CombatManager::poolOfTeam(int teamNumber) { return teamNumber == 1 ? playerRunicCharge : opponentRunicCharge; }
+int& CombatManager::poolOfTeam(int teamNumber) {
+    return teamNumber == 1 ? playerRunicCharge : opponentRunicCharge;
+}
 
 int* CombatManager::actingTeamPool() {
     Glyphwright* acting = actingUnit();
@@ -156,9 +161,12 @@ float CombatManager::adjustAbilityDamageFromPassivesByPercentage(const Glyphwrig
         forEachPassive(targetGlyphwright, true, is(buffSelfHealingReceived), add);
         for (const Glyphwright* m : all) {
             if (m->teamNumber != caster->teamNumber) continue;
-            forEachPassive(*m, true,
-                           [&](const std::string& k) { return k == buffAllyHealingDone || k == buffAllyHealingReceived; },
-                           add);
+            forEachPassive(
+                *m, true,
+                [&](const std::string& k) {
+                    return k == buffAllyHealingDone || k == buffAllyHealingReceived;
+                },
+                add);
         }
     }
     if (ability.type == "offense") {
@@ -169,7 +177,8 @@ float CombatManager::adjustAbilityDamageFromPassivesByPercentage(const Glyphwrig
         if (!targetIsFriendly(targetGlyphwright)) {
             forEachPassive(targetGlyphwright, true, is(buffSelfDamageReceived), subtract);
             for (const Glyphwright* m : all) {
-                if (m->teamNumber != caster->teamNumber) forEachPassive(*m, true, is(buffAllyDamageReceived), subtract);
+                if (m->teamNumber != caster->teamNumber)
+                    forEachPassive(*m, true, is(buffAllyDamageReceived), subtract);
             }
         }
     }
@@ -184,7 +193,9 @@ int CombatManager::adjustAbilityDamageFromPassivesByFlatAmount(const Glyphwright
     int s = 0;
     // The caster's and the target's own passives scale with the acting unit's level (no unit
     // given); a team member's with that member's level.
-    auto scaled = [](const Ability& a, const Glyphwright* holder) { return a.getPassiveAdjustmentNumberWithRune(holder); };
+    auto scaled = [](const Ability& a, const Glyphwright* holder) {
+        return a.getPassiveAdjustmentNumberWithRune(holder);
+    };
     auto addOwn = [&](Ability& a) { s += scaled(a, nullptr); };
     auto subtractOwn = [&](Ability& a) { s -= scaled(a, nullptr); };
     auto is = [](const std::string& key) { return [key](const std::string& k) { return k == key; }; };
@@ -194,9 +205,12 @@ int CombatManager::adjustAbilityDamageFromPassivesByFlatAmount(const Glyphwright
         forEachPassive(targetGlyphwright, false, is(buffSelfHealingReceived), addOwn);
         for (Glyphwright* m : all) {
             if (m->teamNumber != caster->teamNumber) continue;
-            forEachPassive(*m, false,
-                           [&](const std::string& k) { return k == buffAllyHealingDone || k == buffAllyHealingReceived; },
-                           [&](Ability& a) { s += scaled(a, m); });
+            forEachPassive(
+                *m, false,
+                [&](const std::string& k) {
+                    return k == buffAllyHealingDone || k == buffAllyHealingReceived;
+                },
+                [&](Ability& a) { s += scaled(a, m); });
         }
     }
     if (ability.type == "offense") {
@@ -216,7 +230,8 @@ int CombatManager::adjustAbilityDamageFromPassivesByFlatAmount(const Glyphwright
     return s;
 }
 
-int CombatManager::adjustAbilitiyDamageFromTalents(const Glyphwright& targetGlyphwright, const Ability& ability) const {
+int CombatManager::adjustAbilitiyDamageFromTalents(const Glyphwright& targetGlyphwright,
+                                                   const Ability& ability) const {
     const Glyphwright* caster = actingUnit();
     if (!caster || ability.damage == 0) return 0;
     int t = 0;

@@ -18,11 +18,12 @@
 
 void CombatManager::describe(plat::ClassBuilder<CombatManager>& b) {
     GW_FIELDS(b, playerRunicCharge, opponentRunicCharge, maxRunicCharge, battleManager, combatLog,
-              abilityDescriptionLog, selectedAbility, currentTarget, currentTargetIdentifier, tooltipComponent,
-              UICanvas, selectTarget, playerContainer, enemyContainer, missSoundEffect, newPosition,
-              walkingGlyphwright, animateCombatMove, teamOneDivinityUsed, teamTwoDivinityUsed, speed,
-              buffSelfHealingDone, buffAllyHealingDone, buffSelfHealingReceived, buffAllyHealingReceived,
-              buffSelfDamageDone, buffAllyDamageDone, buffSelfDamageReceived, buffAllyDamageReceived);
+              abilityDescriptionLog, selectedAbility, currentTarget, currentTargetIdentifier,
+              tooltipComponent, UICanvas, selectTarget, playerContainer, enemyContainer, missSoundEffect,
+              newPosition, walkingGlyphwright, animateCombatMove, teamOneDivinityUsed, teamTwoDivinityUsed,
+              speed, buffSelfHealingDone, buffAllyHealingDone, buffSelfHealingReceived,
+              buffAllyHealingReceived, buffSelfDamageDone, buffAllyDamageDone, buffSelfDamageReceived,
+              buffAllyDamageReceived);
 }
 
 // ---------------------------------------------------------------- lifecycle
@@ -169,18 +170,21 @@ plat::Ref<plat::SceneObject> CombatManager::getInitialTargetForAbility(const Abi
     const bool opposing = ability.type == "offense";
     for (Glyphwright* u : units()) {
         if (u->inactive) continue;
-        if ((u->teamNumber != acting->teamNumber) == opposing) return plat::Ref<plat::SceneObject>(u->gameObject());
+        if ((u->teamNumber != acting->teamNumber) == opposing)
+            return plat::Ref<plat::SceneObject>(u->gameObject());
     }
     return {};
 }
 
-plat::Ref<plat::SceneObject> CombatManager::validateOrGetNewTarget(const plat::Ref<plat::SceneObject>& attemptedTarget) {
+plat::Ref<plat::SceneObject> CombatManager::validateOrGetNewTarget(
+    const plat::Ref<plat::SceneObject>& attemptedTarget) {
     const Glyphwright* u = attemptedTarget ? attemptedTarget->getComponent<Glyphwright>() : nullptr;
     if (u && !u->inactive && !u->isStealthed) return attemptedTarget;
     if (u && !u->inactive && targetIsFriendly(*u)) return attemptedTarget;
     if (selectedAbility && selectedAbility->AoE) return attemptedTarget;
     Glyphwright* replacement = getNextBestTarget();
-    return replacement ? plat::Ref<plat::SceneObject>(replacement->gameObject()) : plat::Ref<plat::SceneObject>();
+    return replacement ? plat::Ref<plat::SceneObject>(replacement->gameObject())
+                       : plat::Ref<plat::SceneObject>();
 }
 
 Glyphwright* CombatManager::getNextBestTarget() {
@@ -259,7 +263,8 @@ void shiftInto(std::vector<plat::Ref<plat::SceneObject>>& list, const plat::Ref<
 }  // namespace
 
 void CombatManager::shiftGlyphwright() {
-    if (BattleManager* bm = battle()) shiftInto(bm->activeGlyphwrights, bm->currentCharacter, selectedAbility.get());
+    if (BattleManager* bm = battle())
+        shiftInto(bm->activeGlyphwrights, bm->currentCharacter, selectedAbility.get());
 }
 
 void CombatManager::shiftGlyphwrightPreview() {
@@ -315,7 +320,8 @@ void CombatManager::updateCastingStunIcons() {
     }
 }
 
-void CombatManager::setHealthBarsVisibility(const std::vector<plat::Ref<plat::SceneObject>>& bars, bool state) {
+void CombatManager::setHealthBarsVisibility(const std::vector<plat::Ref<plat::SceneObject>>& bars,
+                                            bool state) {
     for (const auto& bar : bars) {
         if (bar) bar->setActive(state);
     }
@@ -325,7 +331,8 @@ void CombatManager::resetStealth() {
     Glyphwright* acting = actingUnit();
     if (!acting) return;
     if (acting->animator) {
-        if (auto* sprite = acting->animator->gameObject().getComponent<plat::SpriteRenderer>()) sprite->color.a = 1;
+        if (auto* sprite = acting->animator->gameObject().getComponent<plat::SpriteRenderer>())
+            sprite->color.a = 1;
     }
     acting->isStealthed = false;
     acting->stealthedTurns = 0;

@@ -33,15 +33,15 @@ class Glyphwright;
 
 class CombatManager : public plat::Component {
     GW_COMPONENT(CombatManager, plat::Component)
-public:
+  public:
     // ---- runic charge (one pool per team, kept within 0..maxRunicCharge)
     int playerRunicCharge = 0;    // team 1; 25 for a new player, set when the resolver starts
     int opponentRunicCharge = 0;  // team 2
     int maxRunicCharge = 100;
 
     // ---- scene references
-    plat::Ref<BattleManager> battleManager;     // found by the object name "BattleManager" at start
-    plat::Ref<CombatLog> combatLog;             // the combat log window; status effects write their lines to it
+    plat::Ref<BattleManager> battleManager;  // found by the object name "BattleManager" at start
+    plat::Ref<CombatLog> combatLog;          // the combat log window; status effects write their lines to it
     plat::Ref<CombatLog> abilityDescriptionLog;  // the ability description window
 
     // ---- the choice of one turn
@@ -135,10 +135,10 @@ public:
     void playMissSoundEffect();
 
     // ---- runic charge
-    void decreaseBattleClarity();                 // pays selectedAbility's cost
-    void increaseBattleClarity();                 // gains selectedAbility's charge and Runic Blessing
-    void applyBattleClarity(Glyphwright& unit);   // +50 to the unit's team pool
-    void checkBattleClarity();                    // clamps both pools
+    void decreaseBattleClarity();                // pays selectedAbility's cost
+    void increaseBattleClarity();                // gains selectedAbility's charge and Runic Blessing
+    void applyBattleClarity(Glyphwright& unit);  // +50 to the unit's team pool
+    void checkBattleClarity();                   // clamps both pools
 
     // ---- deaths and revival
     // Every living unit at 0 health or less falls, or is revived by its team's Divinity.
@@ -172,7 +172,7 @@ public:
     // The area resolution: every living unit of the side the ability reaches.
     void executeAoEAbility();
 
-private:
+  private:
     // The acting unit, or null between turns (or before the controller is known).
     Glyphwright* actingUnit() const;
     // The pool of the acting unit's team (team 1: playerRunicCharge, otherwise

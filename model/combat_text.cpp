@@ -86,7 +86,8 @@ plat::SceneObject* CombatTextManager::CreateText(plat::Vec3 position, const std:
     return m ? m->create(position, text, heal, heal ? m->healColor : m->damageColor) : nullptr;
 }
 
-plat::SceneObject* CombatTextManager::CreateCritText(plat::Vec3 position, const std::string& text, bool heal) {
+plat::SceneObject* CombatTextManager::CreateCritText(plat::Vec3 position, const std::string& text,
+                                                     bool heal) {
     CombatTextManager* m = MyInstance();
     return m ? m->create(position, text, heal, heal ? m->healCritColor : m->damageCritColor) : nullptr;
 }

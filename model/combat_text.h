@@ -26,7 +26,7 @@
 
 class CombatText : public plat::Component {
     GW_COMPONENT(CombatText, plat::Component)
-public:
+  public:
     float speed = 0;     // canvas units per second
     float lifetime = 0;  // seconds of the fade
     plat::Ref<plat::Text> text;
@@ -51,7 +51,7 @@ public:
 
 class CombatTextManager : public plat::Component {
     GW_COMPONENT(CombatTextManager, plat::Component)
-public:
+  public:
     plat::Color32 damageColor;
     plat::Color32 damageCritColor;
     plat::Color32 healColor;
@@ -76,13 +76,13 @@ public:
     // 3.5 units above it, words 2.5 above, and up to 1 unit to either side (cosmetic draws).
     plat::Vec2 getSCTPosition(plat::Vec3 position, const std::string& text);
 
-private:
+  private:
     plat::SceneObject* create(plat::Vec3 position, const std::string& text, bool heal, plat::Color32 color);
 };
 
 class CombatLog : public plat::Component {
     GW_COMPONENT(CombatLog, plat::Component)
-public:
+  public:
     enum class TextEffect { None = 0, Shadow = 1, Outline = 2 };
 
     struct TabInfo {
@@ -95,8 +95,8 @@ public:
 
     plat::Ref<plat::Text> combatText;
     std::vector<TabInfo> m_Tabs;
-    plat::Font m_TextFont;      // empty: the platform's default font
-    int m_TextFontSize = 14;    // the platform's default text size; entries use 36
+    plat::Font m_TextFont;    // empty: the platform's default font
+    int m_TextFontSize = 14;  // the platform's default text size; entries use 36
     float m_TextLineSpacing = 1;
     plat::Color m_TextColor{0, 0, 0, 1};
     TextEffect m_TextEffect = TextEffect::None;
@@ -123,7 +123,7 @@ public:
     std::optional<TabInfo> FindActiveTab() const;
     std::optional<TabInfo> GetTabInfo(int tabId) const;
 
-private:
+  private:
     // Toggles already carrying our listener: a listener stays on its toggle for the toggle's
     // life and only acts while this log is enabled.
     std::vector<plat::Ref<plat::Toggle>> subscribed_;

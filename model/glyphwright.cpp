@@ -16,22 +16,23 @@
 #include "platform/text.h"
 
 void Glyphwright::describe(plat::ClassBuilder<Glyphwright>& b) {
-    GW_FIELDS(b, initiative, nextActivationNumber, originalHealth, maxHealth, currentHealth, teamNumber, evasion,
-              bonusDamage, bonusDamageTurns, protectedTurns, enhancedTurns, stealthedTurns, hasteAmount, hastedTurns,
-              immuneToCCTurns, healingDebuffTurns, tauntTurns, bonusEvasion, expereince, level, skinId, orderInDeck,
-              markedBonusDamage, markedTurns, singleAttackBonusDamage, healOnHitNumberOfHitsRemaining,
-              healOnHitAmount, healAttackerOnHitAmount, damageAttackerOnHitAmount, talentPoints, runePowerCost,
-              displayName, skinName, role, isCharacterSelect, inactive, casting, stunned, isGuarded, isProtected,
-              isEnhanced, isStealthed, isHasted, immuneToCC, healingDebuff, glyphwrightLocked, glyphwrightInDeck,
-              isMarked, isImmune, taunt, isMelee, battleManager, combatManager, guardedBy, castingAbility,
-              savedTargetGlyphwright, healthBar, runeGO, viableTargetGraphic, enhanceEffect, guardEffect,
-              protectEffect, tauntEffect, immuneToCCEffect, abilityEffectIcon, enhancedAbilityIcon,
-              hasteAbilityIcon, protectAbilityIcon, guardAbilityIcon, stealthAbilityIcon, healingDebuffAbilityIcon,
-              tauntAbilityIcon, markedAbilityIcon, immuneAbilityIcon, cardDropAreaTemplate, cardDropArea,
-              buffPanelTemplate, buffPanel, buffs, debuffs, selectedAbilities, allAbilities, defaultAbilities,
-              glyphwrightImage, glyphwrightPixelImage, glyphwrightPortraitPixelImage, enhanceIcon, hasteIcon,
-              protectIcon, guardIcon, stealthIcon, healingDebuffIcon, tauntIcon, markedIcon, immuneIcon, rune,
-              animator, skins, debuffColor, enemyTargetColor, friendlyTargetColor, enemyTargetColorStart,
+    GW_FIELDS(b, initiative, nextActivationNumber, originalHealth, maxHealth, currentHealth, teamNumber,
+              evasion, bonusDamage, bonusDamageTurns, protectedTurns, enhancedTurns, stealthedTurns,
+              hasteAmount, hastedTurns, immuneToCCTurns, healingDebuffTurns, tauntTurns, bonusEvasion,
+              expereince, level, skinId, orderInDeck, markedBonusDamage, markedTurns, singleAttackBonusDamage,
+              healOnHitNumberOfHitsRemaining, healOnHitAmount, healAttackerOnHitAmount,
+              damageAttackerOnHitAmount, talentPoints, runePowerCost, displayName, skinName, role,
+              isCharacterSelect, inactive, casting, stunned, isGuarded, isProtected, isEnhanced, isStealthed,
+              isHasted, immuneToCC, healingDebuff, glyphwrightLocked, glyphwrightInDeck, isMarked, isImmune,
+              taunt, isMelee, battleManager, combatManager, guardedBy, castingAbility, savedTargetGlyphwright,
+              healthBar, runeGO, viableTargetGraphic, enhanceEffect, guardEffect, protectEffect, tauntEffect,
+              immuneToCCEffect, abilityEffectIcon, enhancedAbilityIcon, hasteAbilityIcon, protectAbilityIcon,
+              guardAbilityIcon, stealthAbilityIcon, healingDebuffAbilityIcon, tauntAbilityIcon,
+              markedAbilityIcon, immuneAbilityIcon, cardDropAreaTemplate, cardDropArea, buffPanelTemplate,
+              buffPanel, buffs, debuffs, selectedAbilities, allAbilities, defaultAbilities, glyphwrightImage,
+              glyphwrightPixelImage, glyphwrightPortraitPixelImage, enhanceIcon, hasteIcon, protectIcon,
+              guardIcon, stealthIcon, healingDebuffIcon, tauntIcon, markedIcon, immuneIcon, rune, animator,
+              skins, debuffColor, enemyTargetColor, friendlyTargetColor, enemyTargetColorStart,
               friendlyTargetColorStart, spriteRenderer, talentTree, allTalents, cam, screenPos, lerpedColor,
               abilitiesInHand, abilityDeck, discardDeck);
 }
@@ -61,7 +62,9 @@ float Glyphwright::getGlyphwrightMaxHealth() {
     return health;
 }
 
-int Glyphwright::getTotalEvasion() const { return evasion + bonusEvasion; }
+int Glyphwright::getTotalEvasion() const {
+    return evasion + bonusEvasion;
+}
 
 int Glyphwright::getChanceToHit() const {
     if (stunned) return 100;
@@ -135,8 +138,8 @@ namespace {
     throw plat::ContentError(text);
 }
 
-void checkAbilities(const std::string& hero, const char* list, const std::vector<plat::Ref<plat::SceneObject>>& xs,
-                    plat::TemplateLibrary& templates) {
+void checkAbilities(const std::string& hero, const char* list,
+                    const std::vector<plat::Ref<plat::SceneObject>>& xs, plat::TemplateLibrary& templates) {
     for (std::size_t i = 0; i < xs.size(); ++i) {
         const std::string where = hero + ": " + list + "[" + std::to_string(i) + "]";
         if (!xs[i]) rosterProblem(where + ": no ability");
@@ -169,7 +172,8 @@ std::vector<plat::SceneObject*> loadHeroRoster(plat::TemplateLibrary& templates)
             const GlyphwrightSkin* s = g->skins[i] ? g->skins[i]->getComponent<GlyphwrightSkin>() : nullptr;
             if (!s) rosterProblem(hero + ": skins[" + std::to_string(i) + "] is not a GlyphwrightSkin");
             if (i == 0 && s->displayName != "Default") {
-                rosterProblem(hero + ": skins[0] must be the base skin \"Default\", found \"" + s->displayName + "\"");
+                rosterProblem(hero + ": skins[0] must be the base skin \"Default\", found \"" +
+                              s->displayName + "\"");
             }
         }
     }

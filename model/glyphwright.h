@@ -36,7 +36,7 @@ class TemplateLibrary;
 // The pointer callbacks (plat::MouseHandler) pick the unit as the target of the chosen ability.
 class Glyphwright : public plat::Component, public plat::MouseHandler {
     GW_COMPONENT(Glyphwright, plat::Component)
-public:
+  public:
     enum class ROLETYPE { Damage = 0, Tank = 1, Healer = 2 };
 
     // base and battle numbers
@@ -213,7 +213,7 @@ public:
     // Kept for the card row's drop routing; nothing calls it and it only logs.
     void onDrop();
 
-private:
+  private:
     // The skin's same-named sprite in place of the shown one, once the animator has drawn.
     void swapSkin();
     plat::Routine swapSkinEveryFrame();
@@ -243,5 +243,9 @@ struct plat::EnumNames<Glyphwright::ROLETYPE> {
 };
 
 // The unit on an object (a handle or a plain pointer), or null for none or a non-unit.
-inline Glyphwright* glyphwrightOf(const plat::SceneObject* o) { return o ? o->getComponent<Glyphwright>() : nullptr; }
-inline Glyphwright* glyphwrightOf(const plat::Ref<plat::SceneObject>& o) { return glyphwrightOf(o.get()); }
+inline Glyphwright* glyphwrightOf(const plat::SceneObject* o) {
+    return o ? o->getComponent<Glyphwright>() : nullptr;
+}
+inline Glyphwright* glyphwrightOf(const plat::Ref<plat::SceneObject>& o) {
+    return glyphwrightOf(o.get());
+}

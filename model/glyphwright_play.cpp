@@ -50,20 +50,23 @@ struct FlagIcon {
 const FlagIcon kFlagIcons[] = {
     {&Glyphwright::isImmune, nullptr, &Glyphwright::immuneIcon, &Glyphwright::immuneAbilityIcon, "BuffsGrid",
      FlagIcon::Count::One, nullptr, false},
-    {&Glyphwright::isGuarded, &Glyphwright::guardEffect, &Glyphwright::guardIcon, &Glyphwright::guardAbilityIcon,
-     "BuffsGrid", FlagIcon::Count::Guard, nullptr, false},
+    {&Glyphwright::isGuarded, &Glyphwright::guardEffect, &Glyphwright::guardIcon,
+     &Glyphwright::guardAbilityIcon, "BuffsGrid", FlagIcon::Count::Guard, nullptr, false},
     {&Glyphwright::isEnhanced, &Glyphwright::enhanceEffect, &Glyphwright::enhanceIcon,
-     &Glyphwright::enhancedAbilityIcon, "BuffsGrid", FlagIcon::Count::Counter, &Glyphwright::enhancedTurns, false},
+     &Glyphwright::enhancedAbilityIcon, "BuffsGrid", FlagIcon::Count::Counter, &Glyphwright::enhancedTurns,
+     false},
     {&Glyphwright::isProtected, &Glyphwright::protectEffect, &Glyphwright::protectIcon,
-     &Glyphwright::protectAbilityIcon, "BuffsGrid", FlagIcon::Count::Counter, &Glyphwright::protectedTurns, false},
+     &Glyphwright::protectAbilityIcon, "BuffsGrid", FlagIcon::Count::Counter, &Glyphwright::protectedTurns,
+     false},
     {&Glyphwright::taunt, &Glyphwright::tauntEffect, &Glyphwright::tauntIcon, &Glyphwright::tauntAbilityIcon,
      "BuffsGrid", FlagIcon::Count::Counter, &Glyphwright::tauntTurns, false},
     {&Glyphwright::isHasted, nullptr, &Glyphwright::hasteIcon, &Glyphwright::hasteAbilityIcon, "BuffsGrid",
      FlagIcon::Count::Counter, &Glyphwright::hastedTurns, false},
-    {&Glyphwright::isStealthed, nullptr, &Glyphwright::stealthIcon, &Glyphwright::stealthAbilityIcon, "BuffsGrid",
-     FlagIcon::Count::Counter, &Glyphwright::stealthedTurns, false},
-    {&Glyphwright::healingDebuff, nullptr, &Glyphwright::healingDebuffIcon, &Glyphwright::healingDebuffAbilityIcon,
-     "DebuffGrid", FlagIcon::Count::Counter, &Glyphwright::healingDebuffTurns, true},
+    {&Glyphwright::isStealthed, nullptr, &Glyphwright::stealthIcon, &Glyphwright::stealthAbilityIcon,
+     "BuffsGrid", FlagIcon::Count::Counter, &Glyphwright::stealthedTurns, false},
+    {&Glyphwright::healingDebuff, nullptr, &Glyphwright::healingDebuffIcon,
+     &Glyphwright::healingDebuffAbilityIcon, "DebuffGrid", FlagIcon::Count::Counter,
+     &Glyphwright::healingDebuffTurns, true},
     {&Glyphwright::isMarked, nullptr, &Glyphwright::markedIcon, &Glyphwright::markedAbilityIcon, "DebuffGrid",
      FlagIcon::Count::Counter, &Glyphwright::markedTurns, true},
 };
@@ -123,7 +126,8 @@ void Glyphwright::update() {
     if (isCharacterSelect) return;
 
     if (cardDropArea && cam) {
-        placeAtScreenPoint(*cardDropArea, cam->worldToScreenPoint(gameObject().position() + plat::Vec3{0, 1.5f, 0}));
+        placeAtScreenPoint(*cardDropArea,
+                           cam->worldToScreenPoint(gameObject().position() + plat::Vec3{0, 1.5f, 0}));
     }
 
     if (healthBar) {
@@ -133,8 +137,8 @@ void Glyphwright::update() {
             }
             if (auto* progress = bar->getComponentInChildren<plat::ProgressBar>(true)) {
                 // A unit whose maximum is not set yet shows an empty bar rather than a division by zero.
-                progress->setFill(maxHealth > 0 ? static_cast<float>(currentHealth) / static_cast<float>(maxHealth)
-                                                : 0.0f);
+                progress->setFill(
+                    maxHealth > 0 ? static_cast<float>(currentHealth) / static_cast<float>(maxHealth) : 0.0f);
             }
         }
     }
@@ -142,8 +146,9 @@ void Glyphwright::update() {
     if (combatManager && battleManager) {
         const Ability* selected = combatManager->selectedAbility.get();
         const bool valid = combatManager->validTarget(*this);
-        const Glyphwright* acting =
-            battleManager->currentCharacter ? battleManager->currentCharacter->getComponent<Glyphwright>() : nullptr;
+        const Glyphwright* acting = battleManager->currentCharacter
+                                        ? battleManager->currentCharacter->getComponent<Glyphwright>()
+                                        : nullptr;
         if (selected && !selected->disabled && valid && combatManager->selectTarget && acting &&
             acting->teamNumber == 1) {
             if (cardDropArea) cardDropArea->setActive(true);
@@ -171,7 +176,8 @@ void Glyphwright::updateFlagIcons() {
         auto makeIcon = [&] {
             plat::SceneObject* grid = healthBar ? healthBar->findChild(f.grid) : nullptr;
             if (!abilityEffectIcon || !grid) return;
-            plat::SceneObject* made = plat::instantiate(*abilityEffectIcon, grid);  // keeps its local placement
+            plat::SceneObject* made =
+                plat::instantiate(*abilityEffectIcon, grid);  // keeps its local placement
             if (plat::SceneObject* picture = made->findChild("Icon")) {
                 if (auto* image = picture->getComponent<plat::Image>()) image->sprite = this->*f.picture;
             }
@@ -210,9 +216,14 @@ void Glyphwright::updateFlagIcons() {
         auto* counter = icon->getComponent<AbilityEffectIcon>();
         if (!counter) continue;
         switch (f.count) {
-            case FlagIcon::Count::One: counter->setTurnCount(1); break;
-            case FlagIcon::Count::Guard: break;
-            case FlagIcon::Count::Counter: counter->setTurnCount(this->*f.turns); break;
+            case FlagIcon::Count::One:
+                counter->setTurnCount(1);
+                break;
+            case FlagIcon::Count::Guard:
+                break;
+            case FlagIcon::Count::Counter:
+                counter->setTurnCount(this->*f.turns);
+                break;
         }
     }
 }
@@ -250,22 +261,29 @@ void Glyphwright::swapSkin() {
 
 // ---------------------------------------------------------------- picking a target
 
-void Glyphwright::onMouseEnter() { setChildActive(healthBar, "Red Border", true); }
+void Glyphwright::onMouseEnter() {
+    setChildActive(healthBar, "Red Border", true);
+}
 
 void Glyphwright::onMouseExit() {
     destroyTargetOverlay();
     setChildActive(healthBar, "Red Border", false);
 }
 
-void Glyphwright::onMouseDown() { createTargetOverlay(); }
+void Glyphwright::onMouseDown() {
+    createTargetOverlay();
+}
 
-void Glyphwright::onMouseUp() { destroyTargetOverlay(); }
+void Glyphwright::onMouseUp() {
+    destroyTargetOverlay();
+}
 
 void Glyphwright::createTargetOverlay() {
     if (!combatManager || !battleManager) return;
     if (!combatManager->selectTarget || combatManager->currentTarget) return;
-    const Glyphwright* acting =
-        battleManager->currentCharacter ? battleManager->currentCharacter->getComponent<Glyphwright>() : nullptr;
+    const Glyphwright* acting = battleManager->currentCharacter
+                                    ? battleManager->currentCharacter->getComponent<Glyphwright>()
+                                    : nullptr;
     const Ability* selected = combatManager->selectedAbility.get();
     if (!acting || !selected) return;
 
@@ -281,7 +299,8 @@ void Glyphwright::createTargetOverlay() {
         if (taunters == 0 || taunt) setEnemyTarget();
         return;
     }
-    if ((teamNumber == casterTeam && type == "defense" && !inactive) || (type == "selfcast" && acting == this)) {
+    if ((teamNumber == casterTeam && type == "defense" && !inactive) ||
+        (type == "selfcast" && acting == this)) {
         setFriendlyTarget();
     }
 }
@@ -294,7 +313,8 @@ void Glyphwright::destroyTargetOverlay() {
 void Glyphwright::setEnemyTarget() {
     if (!combatManager) return;
     if (combatManager->tooltipComponent) {
-        plat::SceneObject* tooltip = plat::instantiate(*combatManager->tooltipComponent, combatManager->UICanvas.get());
+        plat::SceneObject* tooltip =
+            plat::instantiate(*combatManager->tooltipComponent, combatManager->UICanvas.get());
         if (auto* text = tooltip->getComponentInChildren<plat::Text>(true)) {
             text->text = "Chance to hit: " + plat::formatInt(getChanceToHit()) + "%";
         }
@@ -315,4 +335,6 @@ void Glyphwright::setFriendlyTarget() {
     combatManager->currentTarget = gameObject();
 }
 
-void Glyphwright::onDrop() { plat::debugLog("Dropped on Glyphwright"); }
+void Glyphwright::onDrop() {
+    plat::debugLog("Dropped on Glyphwright");
+}

@@ -14,7 +14,8 @@ SkinData GlyphwrightSkin::getSerializableData() const {
 
 std::string GlyphwrightSkin::sheetPath(std::string_view heroDisplayName, std::string_view sheetName,
                                        std::string_view variant) {
-    return "Skins/" + plat::removeSpaces(heroDisplayName) + "/" + std::string(sheetName) + std::string(variant);
+    return "Skins/" + plat::removeSpaces(heroDisplayName) + "/" + std::string(sheetName) +
+           std::string(variant);
 }
 
 std::optional<plat::SpriteSheet> GlyphwrightSkin::loadSheet(std::string_view path) {
@@ -36,7 +37,8 @@ std::optional<plat::Sprite> GlyphwrightSkin::findSameNamedSprite(const plat::Spr
     for (int i = 0; i < sheet.frameCount; ++i) {
         plat::Sprite candidate = sheet.frame(i);
         const auto h = candidate.path.rfind('#');
-        if (h != std::string::npos && std::string_view(candidate.path).substr(h + 1) == name) return candidate;
+        if (h != std::string::npos && std::string_view(candidate.path).substr(h + 1) == name)
+            return candidate;
     }
     return std::nullopt;
 }

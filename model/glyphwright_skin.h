@@ -20,7 +20,7 @@ struct SkinData;
 
 class GlyphwrightSkin : public plat::Component {
     GW_COMPONENT(GlyphwrightSkin, plat::Component)
-public:
+  public:
     int skinCost = 0;                // arena points
     int skinNormalCurrencyCost = 0;  // gold
     int seasonReward = 0;            // arena season whose reward grants it; 0 for none
@@ -46,13 +46,14 @@ public:
     // resources hold no such sheet.
     static std::optional<plat::SpriteSheet> loadSheet(std::string_view path);
     // The cell of `sheet` named like `shown` (the part after '#'), if the sheet has one.
-    static std::optional<plat::Sprite> findSameNamedSprite(const plat::SpriteSheet& sheet, const plat::Sprite& shown);
+    static std::optional<plat::Sprite> findSameNamedSprite(const plat::SpriteSheet& sheet,
+                                                           const plat::Sprite& shown);
 };
 
 // The data of one skin sprite sheet: a template "skins/<Hero>/<sheet name>".
 class SkinSheet : public plat::Component {
     GW_COMPONENT(SkinSheet, plat::Component)
-public:
+  public:
     plat::SpriteSheet sheet;
 
     static void describe(plat::ClassBuilder<SkinSheet>& b) { GW_FIELDS(b, sheet); }
@@ -63,7 +64,7 @@ public:
 // shown in the same late update.
 class ReSkinAnimation : public plat::Component {
     GW_COMPONENT(ReSkinAnimation, plat::Component)
-public:
+  public:
     plat::Ref<plat::SpriteRenderer> spriteRenderer;
     std::string displayName;  // the hero's display name
     std::string skinName;     // the sheet name
@@ -74,7 +75,7 @@ public:
 
     void lateUpdate() override;
 
-private:
+  private:
     // The sheet of the last path looked up, so the resources are not searched every frame.
     std::string cachedPath_;
     std::optional<plat::SpriteSheet> cachedSheet_;

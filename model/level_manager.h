@@ -9,7 +9,7 @@
 #include "platform/ref.h"
 
 class LevelManager {
-public:
+  public:
     LevelManager() = delete;
 
     static inline bool tutorial = false;
@@ -18,7 +18,7 @@ public:
     static inline std::string gameType;  // "horde" for the endless waves, empty for none
     static inline int difficultyLevel = 0;
     static inline double difficultyMultiplier = 0.0;  // the prestige step 0 to 10, unscaled
-    static inline std::string area;  // battle scene to load, empty for none
+    static inline std::string area;                   // battle scene to load, empty for none
     static inline plat::Ref<plat::SceneObject> glyphwrightReward;
     static inline int runeTypeReward = 0;
     static inline int numberOfRunesReward = 0;

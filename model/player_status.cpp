@@ -12,10 +12,12 @@ constexpr const char* kTablesKey = "player/PlayerTables";
 ExperienceTable checkedTable(const std::vector<int>& entries, const std::string& file, const char* key) {
     ExperienceTable table{};
     if (entries.size() != table.size())
-        throw plat::ContentError(file + ": " + key + ": expected " + plat::formatInt(static_cast<long long>(table.size())) +
-                                 " entries, found " + plat::formatInt(static_cast<long long>(entries.size())));
+        throw plat::ContentError(file + ": " + key + ": expected " +
+                                 plat::formatInt(static_cast<long long>(table.size())) + " entries, found " +
+                                 plat::formatInt(static_cast<long long>(entries.size())));
     if (entries[0] != 0 || entries[1] != 0)
-        throw plat::ContentError(file + ": " + key + ": entries 0 and 1 must be 0, so a new player is at level 1");
+        throw plat::ContentError(file + ": " + key +
+                                 ": entries 0 and 1 must be 0, so a new player is at level 1");
     for (std::size_t i = 0; i < entries.size(); ++i) {
         if (i > 0 && entries[i] < entries[i - 1])
             throw plat::ContentError(file + ": " + key + "[" + plat::formatInt(static_cast<long long>(i)) +
@@ -76,8 +78,8 @@ void PlayerStatus::loadTables(plat::TemplateLibrary& library) {
     if (t->divisionRatingLimits.empty()) throw plat::ContentError(file + ": divisionRatingLimits: no limit");
     for (std::size_t i = 1; i < t->divisionRatingLimits.size(); ++i) {
         if (t->divisionRatingLimits[i] <= t->divisionRatingLimits[i - 1])
-            throw plat::ContentError(file + ": divisionRatingLimits[" + plat::formatInt(static_cast<long long>(i)) +
-                                     "]: the limits must rise");
+            throw plat::ContentError(file + ": divisionRatingLimits[" +
+                                     plat::formatInt(static_cast<long long>(i)) + "]: the limits must rise");
     }
     glyphwrightLevelArray = hero;
     profileLevelArray = profile;

@@ -28,7 +28,7 @@ using ExperienceTable = std::array<int, records::kMaxLevel + 1>;
 // The template that carries the player tables.
 class PlayerTables : public plat::Component {
     GW_COMPONENT(PlayerTables, plat::Component)
-public:
+  public:
     std::vector<int> glyphwrightLevelArray;  // hero experience table, 21 entries
     std::vector<int> profileLevelArray;      // profile experience table, 21 entries
     std::vector<std::string> loadingTips;
@@ -43,7 +43,7 @@ public:
 };
 
 class PlayerStatus {
-public:
+  public:
     PlayerStatus() = delete;
 
     static inline bool loggedIn = false;
@@ -107,7 +107,7 @@ public:
     // Back to the state at process start (tables and tips unloaded), for tests.
     static void reset();
 
-private:
+  private:
     static inline std::vector<int> opponentIds;
     static inline std::vector<QuestData> quests;
 };

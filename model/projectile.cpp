@@ -48,7 +48,8 @@ bool collidersOverlap(const plat::Collider2D& a, const plat::Collider2D& b) {
 }
 
 void rangedScript::describe(plat::ClassBuilder<rangedScript>& b) {
-    GW_FIELDS(b, speed, attackAnticipation, noBlood, projectile, projectionSpawnOffset, inputX, animator, body2d);
+    GW_FIELDS(b, speed, attackAnticipation, noBlood, projectile, projectionSpawnOffset, inputX, animator,
+              body2d);
     b.method("SpawnProjectile", &rangedScript::SpawnProjectile);
 }
 
@@ -62,7 +63,8 @@ void rangedScript::SpawnProjectile() {
     plat::SceneObject* parent = gameObject().parent();
     Glyphwright* shooter = parent ? parent->getComponent<Glyphwright>() : nullptr;
     if (!shooter) {
-        plat::debugLog("rangedScript on " + gameObject().name + " has no Glyphwright above it; no projectile");
+        plat::debugLog("rangedScript on " + gameObject().name +
+                       " has no Glyphwright above it; no projectile");
         return;
     }
     const bool team1 = shooter->teamNumber == 1;
@@ -117,7 +119,8 @@ void projectileScript::hit() {
     if (const auto* impact = self.getComponent<ImpactProjectile>(); impact && impact->impactParticle) {
         plat::SceneObject* effect = plat::world().instantiate(*impact->impactParticle, self.position());
         effect->transform.localRotation = self.transform.localRotation;
-        for (auto* r : effect->getComponentsInChildren<plat::SpriteRenderer>(true)) r->sortingOrder = kImpactSortingOrder;
+        for (auto* r : effect->getComponentsInChildren<plat::SpriteRenderer>(true))
+            r->sortingOrder = kImpactSortingOrder;
         // Walk a copy: detaching changes the children lists.
         std::vector<plat::SceneObject*> trails;
         collectTrails(self, trails);

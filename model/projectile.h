@@ -20,7 +20,7 @@ class Rigidbody2D;
 // message) when the shot leaves.
 class rangedScript : public plat::Component {
     GW_COMPONENT(rangedScript, plat::Component)
-public:
+  public:
     float speed = 1;
     bool attackAnticipation = true;
     bool noBlood = false;
@@ -38,7 +38,7 @@ public:
 
 class projectileScript : public plat::Component {
     GW_COMPONENT(projectileScript, plat::Component)
-public:
+  public:
     plat::Ref<plat::SceneObject> m_NewTransform;  // the target unit's object
     plat::Ref<plat::Collider2D> m_Collider2;      // its own box
     plat::Vec3 m_Point;
@@ -53,7 +53,7 @@ public:
     void start() override;
     void update() override;
 
-private:
+  private:
     void hit();
 };
 
@@ -61,7 +61,7 @@ private:
 // Objects under the projectile whose names contain "Trail" fade out on their own for 2 s.
 class ImpactProjectile : public plat::Component {
     GW_COMPONENT(ImpactProjectile, plat::Component)
-public:
+  public:
     plat::Ref<plat::SceneObject> impactParticle;  // template of the impact effect
 
     static void describe(plat::ClassBuilder<ImpactProjectile>& b) { GW_FIELDS(b, impactParticle); }

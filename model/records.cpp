@@ -62,9 +62,9 @@ std::vector<std::pair<std::string, std::string>> questFormFields(const QuestData
 
 int checkedInRange(int value, int lo, int hi, int fallback, std::string_view field, std::string_view owner) {
     if (value >= lo && value <= hi) return value;
-    plat::debugLog("Stored record " + std::string(owner) + ": " + std::string(field) + " " + plat::formatInt(value) +
-                   " is outside " + plat::formatInt(lo) + ".." + plat::formatInt(hi) + "; using " +
-                   plat::formatInt(fallback));
+    plat::debugLog("Stored record " + std::string(owner) + ": " + std::string(field) + " " +
+                   plat::formatInt(value) + " is outside " + plat::formatInt(lo) + ".." +
+                   plat::formatInt(hi) + "; using " + plat::formatInt(fallback));
     return fallback;
 }
 
@@ -101,8 +101,8 @@ void checkRecord(GlyphwrightData& hero) {
         const std::string abilityOwner = owner + " / " + ability.abilityName;
         ability.runeRarity = checkedRuneRarity(ability.runeRarity, abilityOwner);
         if (ability.orderInGlyphwright < 0) {
-            ability.orderInGlyphwright = checkedInRange(ability.orderInGlyphwright, 0, 0, 0, "orderInGlyphwright",
-                                                        abilityOwner);
+            ability.orderInGlyphwright =
+                checkedInRange(ability.orderInGlyphwright, 0, 0, 0, "orderInGlyphwright", abilityOwner);
         }
     }
 }

@@ -41,7 +41,7 @@ struct GlyphwrightData {
     int skinId = 0;  // index into the hero's skin list, 0 is the base skin
     bool glyphwrightLocked = false;
     bool glyphwrightInDeck = false;
-    int orderInDeck = 0;  // 1..3 in the party, 0 outside it
+    int orderInDeck = 0;               // 1..3 in the party, 0 outside it
     std::vector<std::string> talents;  // learned talent names with spaces, in learning order
     std::vector<AbilityData> allAbilities;
     std::vector<SkinData> allSkins;
@@ -79,7 +79,7 @@ struct AllLevelData {
 // The completion date is ours alone: it is not part of the JSON form, so a quest read from the
 // server never has one.
 struct QuestData {
-    int id = 0;  // the server's id of the quest record
+    int id = 0;        // the server's id of the quest record
     int quest_id = 0;  // index into the quest catalogue
     int progress = 0;
     std::optional<plat::DateTime> dateCompleted;

@@ -4,8 +4,6 @@
 #include "battle/register.h"
 #include "collection/register.h"
 #include "frontend/register.h"
-#include "platform/register.h"
-#include "progression/register.h"
 #include "model/ability.h"
 #include "model/ability_effect.h"
 #include "model/ability_effect_icon.h"
@@ -20,6 +18,8 @@
 #include "model/spell_effect.h"
 #include "model/talent.h"
 #include "platform/object.h"
+#include "platform/register.h"
+#include "progression/register.h"
 
 // One line per component class of the model folder.
 void registerModelComponents() {

@@ -13,7 +13,8 @@ namespace {
 // made with rarity 1..5, so anything else is a fault to report, not to index with.
 template <class T>
 const T* entryForRarity(const std::vector<T>& list, int rarity, const char* what) {
-    if (rarity >= 1 && static_cast<std::size_t>(rarity) <= list.size()) return &list[static_cast<std::size_t>(rarity - 1)];
+    if (rarity >= 1 && static_cast<std::size_t>(rarity) <= list.size())
+        return &list[static_cast<std::size_t>(rarity - 1)];
     plat::debugLog(std::string("Rune: no ") + what + " for rarity " + plat::formatInt(rarity));
     return nullptr;
 }

@@ -14,14 +14,14 @@ class TemplateLibrary;
 
 class Rune : public plat::Component {
     GW_COMPONENT(Rune, plat::Component)
-public:
+  public:
     Rune();
 
-    int rarityLevel = 0;                       // 1 to 5 on a real rune
-    int requiredGlyphwrightLevel = 0;          // level a hero (or the profile, for the forge) needs
-    std::vector<plat::Color32> rarityColors;   // one per rarity, index rarity - 1
-    std::vector<std::string> titles;           // "Common" .. "Legendary", set at construction
-    std::vector<double> multipliers;           // 1.2 .. 2.0, set at construction
+    int rarityLevel = 0;                      // 1 to 5 on a real rune
+    int requiredGlyphwrightLevel = 0;         // level a hero (or the profile, for the forge) needs
+    std::vector<plat::Color32> rarityColors;  // one per rarity, index rarity - 1
+    std::vector<std::string> titles;          // "Common" .. "Legendary", set at construction
+    std::vector<double> multipliers;          // 1.2 .. 2.0, set at construction
 
     static void describe(plat::ClassBuilder<Rune>& b) {
         GW_FIELDS(b, rarityLevel, requiredGlyphwrightLevel, rarityColors, titles, multipliers);
@@ -55,6 +55,6 @@ public:
         return runesInRarityOrder[static_cast<std::size_t>(rarity - 1)];
     }
 
-private:
+  private:
     static void logMissingRarity(int rarity);
 };

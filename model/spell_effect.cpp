@@ -6,7 +6,9 @@ namespace {
 constexpr double kEffectLifetime = 5.0;
 }
 
-void SpellEffect::start() { startRoutine(RemoveEffect()); }
+void SpellEffect::start() {
+    startRoutine(RemoveEffect());
+}
 
 plat::Routine SpellEffect::RemoveEffect() {
     co_await plat::waitSeconds(kEffectLifetime);

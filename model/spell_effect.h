@@ -6,7 +6,7 @@
 
 class SpellEffect : public plat::Component {
     GW_COMPONENT(SpellEffect, plat::Component)
-public:
+  public:
     bool addRandomRotation = false;             // the playing ability turns it at random
     bool setParentToTargetGlyphwright = false;  // the playing ability parents it under the target
 

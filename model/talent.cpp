@@ -31,7 +31,9 @@ constexpr std::array<KindName, 16> kKinds{{
     {"Divinity", Talent::TALENT::Divinity},
 }};
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
 
 }  // namespace
 

@@ -15,7 +15,7 @@ class AbilityEffect;
 
 class Talent : public plat::Component {
     GW_COMPONENT(Talent, plat::Component)
-public:
+  public:
     enum class TALENT {
         SavageStrikes = 0,
         Bolster = 1,
@@ -37,13 +37,13 @@ public:
 
     int talentCost = 0;
     TALENT talent = TALENT::SavageStrikes;
-    std::string talentName;                           // with spaces: "Runic Blessing"
+    std::string talentName;  // with spaces: "Runic Blessing"
     std::string description;
-    std::vector<plat::Ref<Talent>> requiredTalents;   // learned first
-    plat::Ref<AbilityEffect> abilityEffect;           // template value only
+    std::vector<plat::Ref<Talent>> requiredTalents;  // learned first
+    plat::Ref<AbilityEffect> abilityEffect;          // template value only
     plat::Sprite iconImage;
     plat::Ref<plat::SceneObject> talentNodeTemplate;
-    int amount = 0;                                   // the number the talent's effect uses
+    int amount = 0;  // the number the talent's effect uses
     std::string buff;
 
     static void describe(plat::ClassBuilder<Talent>& b);
@@ -72,10 +72,10 @@ struct plat::EnumNames<Talent::TALENT> {
 //     ... "talentTree": "/TalentTree"
 class TalentTree : public plat::Component {
     GW_COMPONENT(TalentTree, plat::Component)
-public:
-    int talentPoints = 0;                            // template value; a unit keeps its own points
-    std::vector<std::vector<std::string>> myList;    // unused
-    std::vector<plat::Ref<Talent>> allTalents;       // the five tiers flattened, tier 1 first
+  public:
+    int talentPoints = 0;                          // template value; a unit keeps its own points
+    std::vector<std::vector<std::string>> myList;  // unused
+    std::vector<plat::Ref<Talent>> allTalents;     // the five tiers flattened, tier 1 first
     std::vector<plat::Ref<Talent>> tOneTalents;
     std::vector<plat::Ref<Talent>> tTwoTalents;
     std::vector<plat::Ref<Talent>> tThreeTalents;

@@ -109,8 +109,9 @@ void AudioSource::onEnable() {
 }
 
 void AudioSource::update() {
-    oneShots_.erase(std::remove_if(oneShots_.begin(), oneShots_.end(), [this](const Playing& p) { return !live(p); }),
-                    oneShots_.end());
+    oneShots_.erase(
+        std::remove_if(oneShots_.begin(), oneShots_.end(), [this](const Playing& p) { return !live(p); }),
+        oneShots_.end());
     if (main_.voice && !live(main_)) main_ = {};
     // Volume, mute and the global volume may change while a clip plays.
     float v = effectiveVolume(1);

@@ -21,7 +21,7 @@ namespace plat {
 using VoiceId = std::uint64_t;  // 0 is no voice
 
 class AudioBackend {
-public:
+  public:
     virtual ~AudioBackend() = default;
     virtual VoiceId play(const AudioClip& clip, float volume, bool loop) = 0;
     virtual void stop(VoiceId voice) = 0;
@@ -31,7 +31,7 @@ public:
 };
 
 class SilentAudioBackend : public AudioBackend {
-public:
+  public:
     struct Voice {
         VoiceId id = 0;
         std::string clip;
@@ -49,7 +49,7 @@ public:
     const std::vector<Voice>& voices() const { return voices_; }  // every play, in order
     const Voice* voice(VoiceId id) const;
 
-private:
+  private:
     std::vector<Voice> voices_;
     std::map<std::string, double> lengths_;
 };
@@ -61,14 +61,14 @@ std::unique_ptr<AudioBackend> setAudioBackend(std::unique_ptr<AudioBackend> back
 // For tests: installs a fresh silent backend and puts back the previous one (and the global
 // volume) at the end of the scope.
 class TestAudio {
-public:
+  public:
     TestAudio();
     ~TestAudio();
     TestAudio(const TestAudio&) = delete;
     TestAudio& operator=(const TestAudio&) = delete;
     SilentAudioBackend& backend() { return *backend_; }
 
-private:
+  private:
     std::unique_ptr<AudioBackend> previous_;
     SilentAudioBackend* backend_;
     float previousVolume_;
@@ -80,14 +80,16 @@ struct AudioListener {
 
 class AudioSource : public Component {
     GW_COMPONENT(AudioSource, Component)
-public:
+  public:
     AudioClip clip;
     float volume = 1;
     bool loop = false;
     bool playOnAwake = true;
     bool mute = false;
 
-    static void describe(ClassBuilder<AudioSource>& b) { GW_FIELDS(b, clip, volume, loop, playOnAwake, mute); }
+    static void describe(ClassBuilder<AudioSource>& b) {
+        GW_FIELDS(b, clip, volume, loop, playOnAwake, mute);
+    }
 
     // Starts clip from the beginning (stopping what this source was playing).
     void play();
@@ -100,7 +102,7 @@ public:
     void update() override;
     void onDisable() override { stop(); }
 
-private:
+  private:
     struct Playing {
         VoiceId voice = 0;
         std::int64_t endsAt = -1;  // nanoseconds on the world clock; -1 loops

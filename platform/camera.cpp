@@ -19,7 +19,9 @@ bool Collider2D::overlapPoint(Vec2 p) const {
     return p.x >= cx - hw && p.x <= cx + hw && p.y >= cy - hh && p.y <= cy + hh;
 }
 
-Camera* Camera::main() { return World::hasCurrent() ? main(World::current()) : nullptr; }
+Camera* Camera::main() {
+    return World::hasCurrent() ? main(World::current()) : nullptr;
+}
 
 Camera* Camera::main(const World& world) {
     for (SceneObject* o : world.findAllWithTag("MainCamera")) {
@@ -30,7 +32,9 @@ Camera* Camera::main(const World& world) {
     return nullptr;
 }
 
-Vec3 Camera::viewPosition() const { return gameObject().position() + shakeOffset; }
+Vec3 Camera::viewPosition() const {
+    return gameObject().position() + shakeOffset;
+}
 
 Vec2 Camera::screenSize() const {
     const ScreenSettings& s = world().screen;
@@ -42,7 +46,8 @@ Vec2 Camera::worldToScreenPoint(Vec3 p) const {
     Vec3 c = viewPosition();
     float halfH = orthographicSize;
     float halfW = halfH * screen.x / screen.y;
-    return {screen.x / 2 + (p.x - c.x) / halfW * (screen.x / 2), screen.y / 2 - (p.y - c.y) / halfH * (screen.y / 2)};
+    return {screen.x / 2 + (p.x - c.x) / halfW * (screen.x / 2),
+            screen.y / 2 - (p.y - c.y) / halfH * (screen.y / 2)};
 }
 
 Vec3 Camera::screenToWorldPoint(Vec2 p, float z) const {
@@ -50,7 +55,8 @@ Vec3 Camera::screenToWorldPoint(Vec2 p, float z) const {
     Vec3 c = viewPosition();
     float halfH = orthographicSize;
     float halfW = halfH * screen.x / screen.y;
-    return {c.x + (p.x - screen.x / 2) / (screen.x / 2) * halfW, c.y - (p.y - screen.y / 2) / (screen.y / 2) * halfH, z};
+    return {c.x + (p.x - screen.x / 2) / (screen.x / 2) * halfW,
+            c.y - (p.y - screen.y / 2) / (screen.y / 2) * halfH, z};
 }
 
 SceneObject* Camera::raycast(Vec2 screenPoint) const {
@@ -99,13 +105,15 @@ void CameraShake::update() {
         }
         s.tick += dt * s.roughness * s.fade;
     }
-    shakes_.erase(std::remove_if(shakes_.begin(), shakes_.end(), [](const Shake& s) { return !s.fadingIn && s.fade <= 0; }),
+    shakes_.erase(std::remove_if(shakes_.begin(), shakes_.end(),
+                                 [](const Shake& s) { return !s.fadingIn && s.fade <= 0; }),
                   shakes_.end());
     offset_ = {};
     for (const Shake& s : shakes_) {
         // Two incommensurate sines per axis: smooth, never repeating within a shake.
         auto noise = [&](int axis) {
-            return 0.6f * std::sin(s.tick * 6.0f + s.phase[axis * 2]) + 0.4f * std::sin(s.tick * 15.7f + s.phase[axis * 2 + 1]);
+            return 0.6f * std::sin(s.tick * 6.0f + s.phase[axis * 2]) +
+                   0.4f * std::sin(s.tick * 15.7f + s.phase[axis * 2 + 1]);
         };
         float amp = s.magnitude * s.fade;
         offset_ = offset_ + Vec3{noise(0) * amp * positionInfluence.x, noise(1) * amp * positionInfluence.y,

@@ -18,7 +18,7 @@ class World;
 // A box in world units around its object's position (offset and size scale with the object).
 class Collider2D : public Component {
     GW_COMPONENT(Collider2D, Component)
-public:
+  public:
     Vec2 size{1, 1};
     Vec2 offset;
 
@@ -29,7 +29,7 @@ public:
 
 class Camera : public Component {
     GW_COMPONENT(Camera, Component)
-public:
+  public:
     float orthographicSize = 5;
     Color backgroundColor{0, 0, 0, 1};
     Vec3 shakeOffset;  // written by CameraShake; zero at rest
@@ -54,7 +54,7 @@ public:
 // When the last shake has faded the offset is exactly zero again.
 class CameraShake : public Component {
     GW_COMPONENT(CameraShake, Component)
-public:
+  public:
     Vec3 positionInfluence{0.15f, 0.15f, 0};
 
     static void describe(ClassBuilder<CameraShake>& b) { GW_FIELDS(b, positionInfluence); }
@@ -66,7 +66,7 @@ public:
     void update() override;
     void onDisable() override;
 
-private:
+  private:
     struct Shake {
         float magnitude, roughness, fadeInTime, fadeOutTime;
         float fade = 0;

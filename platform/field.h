@@ -43,7 +43,7 @@ struct RefRemap {
 
 // Collects the first problem met while reading, with the JSON path of the key at fault.
 class ReadContext {
-public:
+  public:
     virtual ~ReadContext() = default;
     void fail(const JsonValue& at, const std::string& message) {
         if (error.empty()) error = (at.path().empty() ? std::string("(top)") : at.path()) + ": " + message;
@@ -81,7 +81,9 @@ FieldInfo<Holder> makeFieldInfo(const char* name, M Owner::*mp) {
     f.read = [mp](Holder& h, const JsonValue& v, ReadContext& ctx) {
         return FieldTraits<M>::read(v, static_cast<Owner&>(h).*mp, ctx);
     };
-    f.write = [mp](const Holder& h, JsonWriter& w) { FieldTraits<M>::write(w, static_cast<const Owner&>(h).*mp); };
+    f.write = [mp](const Holder& h, JsonWriter& w) {
+        FieldTraits<M>::write(w, static_cast<const Owner&>(h).*mp);
+    };
     f.copy = [mp](const Holder& src, Holder& dst, const RefRemap& remap) {
         FieldTraits<M>::copy(static_cast<const Owner&>(src).*mp, static_cast<Owner&>(dst).*mp, remap);
     };
@@ -92,7 +94,7 @@ FieldInfo<Holder> makeFieldInfo(const char* name, M Owner::*mp) {
 
 template <class T>
 class RecordInfo {
-public:
+  public:
     template <class F>
     static RecordInfo build(F&& describe) {
         RecordInfo info;
@@ -107,15 +109,17 @@ public:
 };
 
 #define GW_RECORD_FIELD_(T, f) b.field(#f, &T::f);
-#define GW_RECORD(Type, ...)                                                                       \
-    static const ::plat::RecordInfo<Type>& recordInfo() {                                          \
-        static const auto info =                                                                   \
-            ::plat::RecordInfo<Type>::build([](auto& b) { GW_PP_FOR_EACH(GW_RECORD_FIELD_, Type, __VA_ARGS__) }); \
-        return info;                                                                               \
+#define GW_RECORD(Type, ...)                                                      \
+    static const ::plat::RecordInfo<Type>& recordInfo() {                         \
+        static const auto info = ::plat::RecordInfo<Type>::build(                 \
+            [](auto& b) { GW_PP_FOR_EACH(GW_RECORD_FIELD_, Type, __VA_ARGS__) }); \
+        return info;                                                              \
     }
 
 template <class T>
-concept Record = requires { T::recordInfo(); };
+concept Record = requires {
+    T::recordInfo();
+};
 
 // Reads the members of obj that the record declares; unknown keys are ignored, missing keys keep
 // the value they had.
@@ -262,8 +266,8 @@ struct FieldTraits<std::string> {
 namespace detail {
 inline bool readFloats(const JsonValue& v, float* out, std::size_t n, std::size_t minN, ReadContext& ctx) {
     if (!v.isArray() || v.size() < minN || v.size() > n) {
-        ctx.fail(v, "expected a list of " + std::to_string(minN) + (minN == n ? "" : " to " + std::to_string(n)) +
-                        " numbers");
+        ctx.fail(v, "expected a list of " + std::to_string(minN) +
+                        (minN == n ? "" : " to " + std::to_string(n)) + " numbers");
         return false;
     }
     for (std::size_t i = 0; i < v.size(); ++i) {
@@ -322,7 +326,9 @@ struct FieldTraits<Color> {
         out = {f[0], f[1], f[2], f[3]};
         return true;
     }
-    static void write(JsonWriter& w, Color c) { w.beginArray().value(c.r).value(c.g).value(c.b).value(c.a).endArray(); }
+    static void write(JsonWriter& w, Color c) {
+        w.beginArray().value(c.r).value(c.g).value(c.b).value(c.a).endArray();
+    }
     static void copy(Color s, Color& d, const RefRemap&) { d = s; }
 };
 

@@ -18,7 +18,9 @@ std::vector<std::pair<const World*, EventSystem*>>& registry() {
     return r;
 }
 
-bool usable(const SceneObject* o) { return o && o->alive() && o->activeInHierarchy() && !o->pendingDestroy(); }
+bool usable(const SceneObject* o) {
+    return o && o->alive() && o->activeInHierarchy() && !o->pendingDestroy();
+}
 
 template <class H>
 bool hasHandler(const SceneObject& o) {
@@ -52,7 +54,8 @@ void execute(SceneObject* o, Fn&& fn) {
         try {
             fn(*h);
         } catch (const std::exception& e) {
-            debugLog("Input handler " + ref->classInfo().name + " on \"" + ref->objectName() + "\": " + e.what());
+            debugLog("Input handler " + ref->classInfo().name + " on \"" + ref->objectName() +
+                     "\": " + e.what());
         }
     }
 }
@@ -74,7 +77,9 @@ EventSystem* EventSystem::of(const World& world) {
     return nullptr;
 }
 
-EventSystem* EventSystem::current() { return World::hasCurrent() ? of(World::current()) : nullptr; }
+EventSystem* EventSystem::current() {
+    return World::hasCurrent() ? of(World::current()) : nullptr;
+}
 
 EventSystem::EventSystem(World& world) : world_(world) {}
 
@@ -83,11 +88,21 @@ EventSystem::~EventSystem() {
     r.erase(std::remove_if(r.begin(), r.end(), [this](const auto& e) { return e.second == this; }), r.end());
 }
 
-void EventSystem::pointerDown(Vec2 p) { queue_.push_back({Queued::Kind::Down, p, Key::None, {}}); }
-void EventSystem::pointerMove(Vec2 p) { queue_.push_back({Queued::Kind::Move, p, Key::None, {}}); }
-void EventSystem::pointerUp(Vec2 p) { queue_.push_back({Queued::Kind::Up, p, Key::None, {}}); }
-void EventSystem::keyDown(Key k) { queue_.push_back({Queued::Kind::Key, {}, k, {}}); }
-void EventSystem::textInput(std::string t) { queue_.push_back({Queued::Kind::Text, {}, Key::None, std::move(t)}); }
+void EventSystem::pointerDown(Vec2 p) {
+    queue_.push_back({Queued::Kind::Down, p, Key::None, {}});
+}
+void EventSystem::pointerMove(Vec2 p) {
+    queue_.push_back({Queued::Kind::Move, p, Key::None, {}});
+}
+void EventSystem::pointerUp(Vec2 p) {
+    queue_.push_back({Queued::Kind::Up, p, Key::None, {}});
+}
+void EventSystem::keyDown(Key k) {
+    queue_.push_back({Queued::Kind::Key, {}, k, {}});
+}
+void EventSystem::textInput(std::string t) {
+    queue_.push_back({Queued::Kind::Text, {}, Key::None, std::move(t)});
+}
 
 EventSystem::Hit EventSystem::raycast(Vec2 screen) const {
     if (SceneObject* o = raycastUI(world_, screen)) return {o, true};
@@ -102,7 +117,8 @@ void EventSystem::setSelected(SceneObject* object) {
     SceneObject* old = selected_.get();
     selected_ = Ref<SceneObject>(object);
     if (old) execute<DeselectHandler>(old, [](DeselectHandler& h) { h.onDeselect(); });
-    if (object && selected_.get() == object) execute<SelectHandler>(object, [](SelectHandler& h) { h.onSelect(); });
+    if (object && selected_.get() == object)
+        execute<SelectHandler>(object, [](SelectHandler& h) { h.onSelect(); });
 }
 
 PointerEvent EventSystem::makeEvent(Vec2 p, SceneObject* over) const {
@@ -124,11 +140,21 @@ void EventSystem::processFrame() {
     queue_.clear();
     for (const Queued& q : events) {
         switch (q.kind) {
-            case Queued::Kind::Down: handleDown(q.position); break;
-            case Queued::Kind::Move: handleMove(q.position); break;
-            case Queued::Kind::Up: handleUp(q.position); break;
-            case Queued::Kind::Key: handleKey(q.key); break;
-            case Queued::Kind::Text: handleText(q.text); break;
+            case Queued::Kind::Down:
+                handleDown(q.position);
+                break;
+            case Queued::Kind::Move:
+                handleMove(q.position);
+                break;
+            case Queued::Kind::Up:
+                handleUp(q.position);
+                break;
+            case Queued::Kind::Key:
+                handleKey(q.key);
+                break;
+            case Queued::Kind::Text:
+                handleText(q.text);
+                break;
         }
     }
     if (pressed_ && !longPressFired_ && !movedPastThreshold_ && longPressObject_ &&
@@ -150,7 +176,8 @@ void EventSystem::updateHover(const Hit& hit) {
     std::vector<Ref<SceneObject>> old = std::move(hovered_);
     hovered_ = chain;
     for (const auto& o : old) {
-        if (o && !contains(chain, o)) execute<PointerExitHandler>(o.get(), [&](PointerExitHandler& h) { h.onPointerExit(e); });
+        if (o && !contains(chain, o))
+            execute<PointerExitHandler>(o.get(), [&](PointerExitHandler& h) { h.onPointerExit(e); });
     }
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
         if (*it && !contains(old, *it))
@@ -187,7 +214,8 @@ void EventSystem::handleDown(Vec2 p) {
     setSelected(findHandler<SelectHandler>(hit.object));
     if (down) execute<PointerDownHandler>(down, [&](PointerDownHandler& h) { h.onPointerDown(e); });
     mouseDownObject_ = Ref<SceneObject>(hit.ui ? nullptr : hit.object);
-    if (mouseDownObject_) execute<MouseHandler>(mouseDownObject_.get(), [](MouseHandler& h) { h.onMouseDown(); });
+    if (mouseDownObject_)
+        execute<MouseHandler>(mouseDownObject_.get(), [](MouseHandler& h) { h.onMouseDown(); });
 }
 
 void EventSystem::handleMove(Vec2 p) {
@@ -195,7 +223,8 @@ void EventSystem::handleMove(Vec2 p) {
     Hit hit = raycast(p);
     updateHover(hit);
     if (pressed_) {
-        if (!movedPastThreshold_ && (p - pressPosition_).length() >= dragThreshold) movedPastThreshold_ = true;
+        if (!movedPastThreshold_ && (p - pressPosition_).length() >= dragThreshold)
+            movedPastThreshold_ = true;
         if (!dragging_ && movedPastThreshold_ && dragObject_) {
             dragging_ = true;
             PointerEvent begin = makeEvent(p, hit.object);
@@ -213,9 +242,11 @@ void EventSystem::handleUp(Vec2 p) {
     position_ = p;
     Hit hit = raycast(p);
     if (pressed_) {
-        if (!movedPastThreshold_ && (p - pressPosition_).length() >= dragThreshold) movedPastThreshold_ = true;
+        if (!movedPastThreshold_ && (p - pressPosition_).length() >= dragThreshold)
+            movedPastThreshold_ = true;
         PointerEvent e = makeEvent(p, hit.object);
-        if (upObject_) execute<PointerUpHandler>(upObject_.get(), [&](PointerUpHandler& h) { h.onPointerUp(e); });
+        if (upObject_)
+            execute<PointerUpHandler>(upObject_.get(), [&](PointerUpHandler& h) { h.onPointerUp(e); });
         SceneObject* clickHere = findHandler<PointerClickHandler>(hit.object);
         if (!dragging_ && !longPressFired_ && clickObject_ && clickHere == clickObject_.get())
             execute<PointerClickHandler>(clickHere, [&](PointerClickHandler& h) { h.onPointerClick(e); });
@@ -224,7 +255,8 @@ void EventSystem::handleUp(Vec2 p) {
                 execute<DropHandler>(drop, [&](DropHandler& h) { h.onDrop(e); });
             execute<EndDragHandler>(dragObject_.get(), [&](EndDragHandler& h) { h.onEndDrag(e); });
         }
-        if (mouseDownObject_) execute<MouseHandler>(mouseDownObject_.get(), [](MouseHandler& h) { h.onMouseUp(); });
+        if (mouseDownObject_)
+            execute<MouseHandler>(mouseDownObject_.get(), [](MouseHandler& h) { h.onMouseUp(); });
     }
     pressed_ = dragging_ = movedPastThreshold_ = longPressFired_ = false;
     pressObject_.reset();

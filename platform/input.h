@@ -42,7 +42,16 @@ class World;
 
 enum class Key {
     None,
-    Alpha0, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
+    Alpha0,
+    Alpha1,
+    Alpha2,
+    Alpha3,
+    Alpha4,
+    Alpha5,
+    Alpha6,
+    Alpha7,
+    Alpha8,
+    Alpha9,
     Escape,  // also the device's back key
     Backspace,
     Return,
@@ -124,7 +133,7 @@ struct TextInputHandler {
 };
 
 class EventSystem {
-public:
+  public:
     // The world's event system, made and hooked into its input phase on first call.
     static EventSystem& install(World& world);
     static EventSystem* of(const World& world);
@@ -159,7 +168,7 @@ public:
     SceneObject* selected() const { return selected_.get(); }
     void setSelected(SceneObject* object);
 
-private:
+  private:
     explicit EventSystem(World& world);
     struct Queued {
         enum class Kind { Down, Move, Up, Key, Text } kind;

@@ -9,7 +9,9 @@ namespace plat {
 
 namespace {
 using Node = nlohmann::ordered_json;
-const Node& node(const void* p) { return *static_cast<const Node*>(p); }
+const Node& node(const void* p) {
+    return *static_cast<const Node*>(p);
+}
 }  // namespace
 
 JsonValue JsonValue::parse(std::string_view text, std::string* error) {
@@ -26,25 +28,46 @@ JsonValue JsonValue::parse(std::string_view text, std::string* error) {
     return JsonValue(std::shared_ptr<const void>(doc, doc.get()), root, "");
 }
 
-bool JsonValue::isNull() const { return !node_ || node(node_).is_null(); }
-bool JsonValue::isBool() const { return node_ && node(node_).is_boolean(); }
-bool JsonValue::isNumber() const { return node_ && node(node_).is_number(); }
-bool JsonValue::isInteger() const { return node_ && node(node_).is_number_integer(); }
-bool JsonValue::isString() const { return node_ && node(node_).is_string(); }
-bool JsonValue::isArray() const { return node_ && node(node_).is_array(); }
-bool JsonValue::isObject() const { return node_ && node(node_).is_object(); }
+bool JsonValue::isNull() const {
+    return !node_ || node(node_).is_null();
+}
+bool JsonValue::isBool() const {
+    return node_ && node(node_).is_boolean();
+}
+bool JsonValue::isNumber() const {
+    return node_ && node(node_).is_number();
+}
+bool JsonValue::isInteger() const {
+    return node_ && node(node_).is_number_integer();
+}
+bool JsonValue::isString() const {
+    return node_ && node(node_).is_string();
+}
+bool JsonValue::isArray() const {
+    return node_ && node(node_).is_array();
+}
+bool JsonValue::isObject() const {
+    return node_ && node(node_).is_object();
+}
 
-bool JsonValue::asBool() const { return isBool() && node(node_).get<bool>(); }
+bool JsonValue::asBool() const {
+    return isBool() && node(node_).get<bool>();
+}
 long long JsonValue::asInt64() const {
     if (!isNumber()) return 0;
     const Node& n = node(node_);
     // Saturate instead of wrapping, so 18446744073709551615 fails range checks rather than reading as -1.
-    if (n.is_number_unsigned() && n.get<unsigned long long>() > static_cast<unsigned long long>(LLONG_MAX)) return LLONG_MAX;
+    if (n.is_number_unsigned() && n.get<unsigned long long>() > static_cast<unsigned long long>(LLONG_MAX))
+        return LLONG_MAX;
     if (n.is_number_integer()) return n.get<long long>();
     return static_cast<long long>(n.get<double>());
 }
-double JsonValue::asDouble() const { return isNumber() ? node(node_).get<double>() : 0.0; }
-std::string JsonValue::asString() const { return isString() ? node(node_).get<std::string>() : std::string(); }
+double JsonValue::asDouble() const {
+    return isNumber() ? node(node_).get<double>() : 0.0;
+}
+std::string JsonValue::asString() const {
+    return isString() ? node(node_).get<std::string>() : std::string();
+}
 
 std::size_t JsonValue::size() const {
     if (isArray() || isObject()) return node(node_).size();
@@ -52,7 +75,8 @@ std::size_t JsonValue::size() const {
 }
 
 JsonValue JsonValue::at(std::size_t i) const {
-    if (!isArray() || i >= node(node_).size()) return JsonValue(doc_, nullptr, path_ + "[" + std::to_string(i) + "]");
+    if (!isArray() || i >= node(node_).size())
+        return JsonValue(doc_, nullptr, path_ + "[" + std::to_string(i) + "]");
     return JsonValue(doc_, &node(node_)[i], path_ + "[" + std::to_string(i) + "]");
 }
 
@@ -65,7 +89,9 @@ JsonValue JsonValue::get(std::string_view key) const {
     return JsonValue(doc_, &*it, p);
 }
 
-bool JsonValue::has(std::string_view key) const { return isObject() && node(node_).contains(key); }
+bool JsonValue::has(std::string_view key) const {
+    return isObject() && node(node_).contains(key);
+}
 
 std::vector<std::string> JsonValue::keys() const {
     std::vector<std::string> out;
@@ -74,20 +100,30 @@ std::vector<std::string> JsonValue::keys() const {
     return out;
 }
 
-std::string JsonValue::dump() const { return node_ ? node(node_).dump() : "null"; }
+std::string JsonValue::dump() const {
+    return node_ ? node(node_).dump() : "null";
+}
 
 std::string JsonValue::describeType() const {
     if (!node_) return "missing";
     switch (node(node_).type()) {
-        case Node::value_t::null: return "null";
-        case Node::value_t::boolean: return "a true/false value";
+        case Node::value_t::null:
+            return "null";
+        case Node::value_t::boolean:
+            return "a true/false value";
         case Node::value_t::number_integer:
-        case Node::value_t::number_unsigned: return "a whole number";
-        case Node::value_t::number_float: return "a number";
-        case Node::value_t::string: return "a text";
-        case Node::value_t::array: return "a list";
-        case Node::value_t::object: return "an object";
-        default: return "an unsupported value";
+        case Node::value_t::number_unsigned:
+            return "a whole number";
+        case Node::value_t::number_float:
+            return "a number";
+        case Node::value_t::string:
+            return "a text";
+        case Node::value_t::array:
+            return "a list";
+        case Node::value_t::object:
+            return "an object";
+        default:
+            return "an unsupported value";
     }
 }
 
@@ -187,13 +223,27 @@ std::string JsonWriter::quote(std::string_view s) {
     out += '"';
     for (unsigned char c : s) {
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            case '\b': out += "\\b"; break;
-            case '\f': out += "\\f"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\b':
+                out += "\\b";
+                break;
+            case '\f':
+                out += "\\f";
+                break;
             default:
                 if (c < 0x20) {
                     char buf[8];

@@ -15,7 +15,7 @@
 namespace plat {
 
 class JsonValue {
-public:
+  public:
     JsonValue() = default;
 
     // Parses text; on malformed input returns a null value and fills *error (when given).
@@ -34,8 +34,8 @@ public:
     double asDouble() const;
     std::string asString() const;
 
-    std::size_t size() const;            // array or object length, else 0
-    JsonValue at(std::size_t i) const;   // array element, null when out of range
+    std::size_t size() const;                   // array or object length, else 0
+    JsonValue at(std::size_t i) const;          // array element, null when out of range
     JsonValue get(std::string_view key) const;  // object member, null when missing
     bool has(std::string_view key) const;
     std::vector<std::string> keys() const;  // object keys in document order
@@ -44,7 +44,7 @@ public:
     const std::string& path() const { return path_; }
     std::string describeType() const;  // "a number", "a text", ... for error messages
 
-private:
+  private:
     JsonValue(std::shared_ptr<const void> doc, const void* node, std::string path)
         : doc_(std::move(doc)), node_(node), path_(std::move(path)) {}
     std::shared_ptr<const void> doc_;
@@ -54,7 +54,7 @@ private:
 
 // Writes compact JSON text. Keys and values are written in call order.
 class JsonWriter {
-public:
+  public:
     JsonWriter& beginObject();
     JsonWriter& endObject();
     JsonWriter& beginArray();
@@ -75,7 +75,7 @@ public:
 
     static std::string quote(std::string_view s);
 
-private:
+  private:
     void separator();
     std::string out_;
     std::vector<bool> first_;  // per open container: no element written yet

@@ -54,7 +54,9 @@ struct Color32 {
     friend bool operator==(const Color32&, const Color32&) = default;
     Color toColor() const { return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f}; }
     static Color32 fromColor(Color c) {
-        auto ch = [](float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+        auto ch = [](float v) {
+            return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+        };
         return {ch(c.r), ch(c.g), ch(c.b), ch(c.a)};
     }
 };

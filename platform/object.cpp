@@ -49,7 +49,9 @@ std::map<std::string, const ClassInfo*, std::less<>>& registry() {
 }
 }  // namespace
 
-void ClassRegistry::add(const ClassInfo& info) { registry()[info.name] = &info; }
+void ClassRegistry::add(const ClassInfo& info) {
+    registry()[info.name] = &info;
+}
 
 const ClassInfo* ClassRegistry::find(std::string_view name) {
     auto it = registry().find(name);
@@ -75,20 +77,28 @@ const ClassInfo& Component::staticClassInfo() {
     return info;
 }
 
-World& Component::world() const { return owner_->world(); }
-const std::string& Component::objectName() const { return owner_->name; }
+World& Component::world() const {
+    return owner_->world();
+}
+const std::string& Component::objectName() const {
+    return owner_->name;
+}
 
 bool Component::isActiveAndEnabled() const {
     return enabled && owner_ && !pendingDestroy_ && owner_->activeInHierarchy();
 }
 
-RoutineHandle Component::startRoutine(Routine routine) { return world().routines().start(*this, std::move(routine)); }
+RoutineHandle Component::startRoutine(Routine routine) {
+    return world().routines().start(*this, std::move(routine));
+}
 
 void Component::stopRoutine(const RoutineHandle& handle) {
     if (handle.state()) world().routines().stop(handle.state());
 }
 
-void Component::stopAllRoutines() { world().routines().stopOwnedBy(this); }
+void Component::stopAllRoutines() {
+    world().routines().stopOwnedBy(this);
+}
 
 // ---------------------------------------------------------------- scene object
 
@@ -144,8 +154,12 @@ void SceneObject::setSiblingIndex(std::size_t index) {
     sib.insert(sib.begin() + static_cast<std::ptrdiff_t>(index), this);
 }
 
-void SceneObject::setAsLastSibling() { setSiblingIndex(static_cast<std::size_t>(-1)); }
-void SceneObject::setAsFirstSibling() { setSiblingIndex(0); }
+void SceneObject::setAsLastSibling() {
+    setSiblingIndex(static_cast<std::size_t>(-1));
+}
+void SceneObject::setAsFirstSibling() {
+    setSiblingIndex(0);
+}
 
 SceneObject* SceneObject::findChild(std::string_view path) const {
     const SceneObject* cur = this;

@@ -56,7 +56,7 @@ struct ClassInfo {
 
 // Classes known by name, for templates that name a component type.
 class ClassRegistry {
-public:
+  public:
     static void add(const ClassInfo& info);
     static const ClassInfo* find(std::string_view name);
     static std::vector<const ClassInfo*> all();
@@ -64,7 +64,7 @@ public:
 
 template <class T>
 class ClassBuilder {
-public:
+  public:
     explicit ClassBuilder(ClassInfo& info) : info_(info) {}
     template <class M>
     ClassBuilder& field(const char* name, M T::*mp) {
@@ -76,7 +76,7 @@ public:
         return *this;
     }
 
-private:
+  private:
     ClassInfo& info_;
 };
 
@@ -88,7 +88,7 @@ const ClassInfo& makeClassInfo(const char* name) {
     if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
         info->create = [] { return std::unique_ptr<Component>(new T()); };
     }
-    if constexpr (requires(ClassBuilder<T>& b) { T::describe(b); }) {
+    if constexpr (requires(ClassBuilder<T> & b) { T::describe(b); }) {
         ClassBuilder<T> b(*info);
         T::describe(b);
     }
@@ -96,17 +96,19 @@ const ClassInfo& makeClassInfo(const char* name) {
     return *info;
 }
 
-#define GW_COMPONENT(T, Base)                                                          \
-public:                                                                                \
-    using Self = T;                                                                    \
-    using Super = Base;                                                                \
-    static const ::plat::ClassInfo& staticClassInfo() {                                \
-        static const ::plat::ClassInfo& info = ::plat::makeClassInfo<T, Base>(#T);     \
-        return info;                                                                   \
-    }                                                                                  \
-    const ::plat::ClassInfo& classInfo() const override { return staticClassInfo(); } \
-                                                                                       \
-private:
+#define GW_COMPONENT(T, Base)                                                      \
+  public:                                                                          \
+    using Self = T;                                                                \
+    using Super = Base;                                                            \
+    static const ::plat::ClassInfo& staticClassInfo() {                            \
+        static const ::plat::ClassInfo& info = ::plat::makeClassInfo<T, Base>(#T); \
+        return info;                                                               \
+    }                                                                              \
+    const ::plat::ClassInfo& classInfo() const override {                          \
+        return staticClassInfo();                                                  \
+    }                                                                              \
+                                                                                   \
+  private:
 
 #define GW_FIELD_(b, f) b.field(#f, &Self::f);
 #define GW_FIELDS(b, ...) GW_PP_FOR_EACH(GW_FIELD_, b, __VA_ARGS__)
@@ -119,7 +121,7 @@ void registerComponent() {
 // ---------------------------------------------------------------- component
 
 class Component : public Lifetime {
-public:
+  public:
     Component() = default;
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
@@ -155,7 +157,7 @@ public:
     bool started() const { return started_; }
     bool pendingDestroy() const { return pendingDestroy_; }
 
-private:
+  private:
     friend class SceneObject;
     friend class World;
     SceneObject* owner_ = nullptr;
@@ -174,7 +176,7 @@ struct Transform {
 };
 
 class SceneObject : public Lifetime {
-public:
+  public:
     SceneObject(const SceneObject&) = delete;
     SceneObject& operator=(const SceneObject&) = delete;
     ~SceneObject() override;
@@ -277,7 +279,7 @@ public:
     // Depth first over this object and its descendants; fn returns false to stop.
     void visit(bool includeInactive, const std::function<bool(const SceneObject&)>& fn) const;
 
-private:
+  private:
     friend class World;
     friend class TemplateLibrary;
     explicit SceneObject(World& world) : world_(&world) {}

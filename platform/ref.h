@@ -19,7 +19,7 @@ struct LifeBlock {
 
 // Base of SceneObject and Component: carries the life block that handles watch.
 class Lifetime {
-public:
+  public:
     Lifetime() : life_(std::make_shared<LifeBlock>()) {}
     // A copy is a new thing with its own life; handles never follow a copy.
     Lifetime(const Lifetime&) : life_(std::make_shared<LifeBlock>()) {}
@@ -29,22 +29,22 @@ public:
     const std::shared_ptr<LifeBlock>& lifeBlock() const { return life_; }
     bool alive() const { return life_->alive; }
 
-protected:
+  protected:
     friend class World;
     void markDead() { life_->alive = false; }
 
-private:
+  private:
     std::shared_ptr<LifeBlock> life_;
 };
 
 class MissingReference : public std::logic_error {
-public:
+  public:
     using std::logic_error::logic_error;
 };
 
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* p) : ptr_(p), life_(p ? p->lifeBlock() : nullptr) {}
@@ -75,7 +75,7 @@ public:
     T* rawPointer() const { return ptr_; }
     const std::shared_ptr<LifeBlock>& rawLife() const { return life_; }
 
-private:
+  private:
     T& deref() const {
         T* p = get();
         if (!p) throw MissingReference("use of a destroyed or missing object");

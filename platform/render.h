@@ -11,7 +11,7 @@
 namespace plat {
 
 class Renderer {
-public:
+  public:
     virtual ~Renderer() = default;
     virtual void render(World& world) = 0;
 };

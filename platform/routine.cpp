@@ -8,7 +8,9 @@
 namespace plat {
 
 namespace {
-RoutineState& stateOf(Routine::Handle h) { return *h.promise().state; }
+RoutineState& stateOf(Routine::Handle h) {
+    return *h.promise().state;
+}
 
 void markSuspended(RoutineState& s, WaitKind kind) {
     s.wait = kind;
@@ -23,9 +25,13 @@ void WaitSeconds::await_suspend(Routine::Handle h) const {
     s.wakeAt = s.world->timeNanos() + World::secondsToNanos(seconds);
 }
 
-void WaitNextFrame::await_suspend(Routine::Handle h) const { markSuspended(stateOf(h), WaitKind::NextFrame); }
+void WaitNextFrame::await_suspend(Routine::Handle h) const {
+    markSuspended(stateOf(h), WaitKind::NextFrame);
+}
 
-void WaitEndOfFrame::await_suspend(Routine::Handle h) const { markSuspended(stateOf(h), WaitKind::EndOfFrame); }
+void WaitEndOfFrame::await_suspend(Routine::Handle h) const {
+    markSuspended(stateOf(h), WaitKind::EndOfFrame);
+}
 
 void WaitUntil::await_suspend(Routine::Handle h) const {
     RoutineState& s = stateOf(h);
@@ -52,7 +58,9 @@ bool Routine::await_suspend(Handle awaiting) {
 
 // ---------------------------------------------------------------- scheduler
 
-RoutineScheduler::~RoutineScheduler() { stopAll(); }
+RoutineScheduler::~RoutineScheduler() {
+    stopAll();
+}
 
 RoutineHandle RoutineScheduler::start(Component& owner, Routine r) {
     Routine::Handle h = r.release();
@@ -105,7 +113,8 @@ void RoutineScheduler::finish(const std::shared_ptr<RoutineState>& s) {
         try {
             std::rethrow_exception(s->error);
         } catch (const std::exception& e) {
-            std::string owner = s->ownerLife && s->ownerLife->alive ? s->owner->classInfo().name : "a destroyed object";
+            std::string owner =
+                s->ownerLife && s->ownerLife->alive ? s->owner->classInfo().name : "a destroyed object";
             debugLog("Error in a routine of " + owner + ": " + e.what());
         } catch (...) {
             debugLog("Error in a routine: unknown exception");
@@ -161,9 +170,15 @@ void RoutineScheduler::runAfterUpdate() {
         if (s->done || s->running) continue;
         bool due = false;
         switch (s->wait) {
-            case WaitKind::Seconds: due = s->waitFrame < frame && now >= s->wakeAt; break;
-            case WaitKind::NextFrame: due = s->waitFrame < frame; break;
-            case WaitKind::Ready: due = true; break;
+            case WaitKind::Seconds:
+                due = s->waitFrame < frame && now >= s->wakeAt;
+                break;
+            case WaitKind::NextFrame:
+                due = s->waitFrame < frame;
+                break;
+            case WaitKind::Ready:
+                due = true;
+                break;
             case WaitKind::Condition:
                 if (s->waitFrame < frame) {
                     try {
@@ -174,7 +189,8 @@ void RoutineScheduler::runAfterUpdate() {
                     }
                 }
                 break;
-            default: break;
+            default:
+                break;
         }
         if (due) resume(s);
     }

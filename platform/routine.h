@@ -37,9 +37,9 @@ struct RoutineState {
     std::shared_ptr<LifeBlock> ownerLife;
     World* world = nullptr;
     WaitKind wait = WaitKind::None;
-    std::int64_t wakeAt = 0;     // nanoseconds, for Seconds
-    long long waitFrame = 0;     // frame in which the routine suspended
-    std::uint64_t stamp = 0;     // order of suspension, for end-of-frame waits
+    std::int64_t wakeAt = 0;  // nanoseconds, for Seconds
+    long long waitFrame = 0;  // frame in which the routine suspended
+    std::uint64_t stamp = 0;  // order of suspension, for end-of-frame waits
     std::function<bool()> condition;
     std::shared_ptr<RoutineState> awaiting;
     std::vector<std::weak_ptr<RoutineState>> waiters;
@@ -50,7 +50,7 @@ struct RoutineState {
 };
 
 class RoutineHandle {
-public:
+  public:
     RoutineHandle() = default;
     explicit RoutineHandle(std::shared_ptr<RoutineState> s) : state_(std::move(s)) {}
     bool valid() const { return state_ != nullptr; }
@@ -59,15 +59,17 @@ public:
     const std::shared_ptr<RoutineState>& state() const { return state_; }
     friend bool operator==(const RoutineHandle&, const RoutineHandle&) = default;
 
-private:
+  private:
     std::shared_ptr<RoutineState> state_;
 };
 
 class Routine {
-public:
+  public:
     struct promise_type {
         std::shared_ptr<RoutineState> state = std::make_shared<RoutineState>();
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
@@ -99,7 +101,7 @@ public:
     bool await_suspend(Handle awaiting);
     void await_resume() {}
 
-private:
+  private:
     explicit Routine(Handle h) : h_(h) {}
     Handle h_;
     std::shared_ptr<RoutineState> started_;
@@ -135,17 +137,29 @@ struct WaitRoutine {
     void await_resume() const noexcept {}
 };
 
-inline WaitSeconds waitSeconds(double s) { return {s}; }
-inline WaitNextFrame nextFrame() { return {}; }
-inline WaitEndOfFrame endOfFrame() { return {}; }
-inline WaitUntil waitUntil(std::function<bool()> c) { return {std::move(c)}; }
-inline WaitRoutine waitFor(RoutineHandle h) { return {std::move(h)}; }
-inline WaitRoutine operator co_await(RoutineHandle h) { return {std::move(h)}; }
+inline WaitSeconds waitSeconds(double s) {
+    return {s};
+}
+inline WaitNextFrame nextFrame() {
+    return {};
+}
+inline WaitEndOfFrame endOfFrame() {
+    return {};
+}
+inline WaitUntil waitUntil(std::function<bool()> c) {
+    return {std::move(c)};
+}
+inline WaitRoutine waitFor(RoutineHandle h) {
+    return {std::move(h)};
+}
+inline WaitRoutine operator co_await(RoutineHandle h) {
+    return {std::move(h)};
+}
 
 // The scheduler of one world. Game code uses Component::startRoutine; the world calls the
 // phases from its frame.
 class RoutineScheduler {
-public:
+  public:
     explicit RoutineScheduler(World& w) : world_(w) {}
     ~RoutineScheduler();
 
@@ -164,7 +178,7 @@ public:
 
     std::uint64_t nextStamp() { return ++stamp_; }
 
-private:
+  private:
     friend class Routine;
     friend struct WaitRoutine;
     void resume(const std::shared_ptr<RoutineState>& s);

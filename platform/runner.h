@@ -10,7 +10,7 @@
 namespace plat {
 
 class HeadlessRunner {
-public:
+  public:
     // The default step is 1/64 s: an exact binary fraction, so 0.5 s, 1 s and 2 s waits fall
     // due on whole frames and long timelines never drift.
     static constexpr std::int64_t kDefaultStep = World::kNanosPerSecond / 64;
@@ -55,7 +55,7 @@ public:
     std::int64_t stepNanos() const { return step_; }
     World& world() { return world_; }
 
-private:
+  private:
     World& world_;
     std::int64_t step_;
 };

@@ -15,7 +15,9 @@ Sprite SpriteSheet::frame(int index) const {
     return s;
 }
 
-int SpriteSheet::rows() const { return columns > 0 ? (frameCount + columns - 1) / columns : 0; }
+int SpriteSheet::rows() const {
+    return columns > 0 ? (frameCount + columns - 1) / columns : 0;
+}
 
 std::vector<SpriteRenderer*> spriteDrawList(World& world) {
     std::vector<SpriteRenderer*> list;
@@ -60,12 +62,24 @@ bool Animator::conditionsHold(const AnimatorTransition& t) const {
         float v = it != ints_.end() ? static_cast<float>(it->second) : getFloat(c.parameter);
         bool ok = false;
         switch (c.mode) {
-            case ConditionMode::If: ok = flag; break;
-            case ConditionMode::IfNot: ok = !flag; break;
-            case ConditionMode::Greater: ok = v > c.threshold; break;
-            case ConditionMode::Less: ok = v < c.threshold; break;
-            case ConditionMode::Equals: ok = v == c.threshold; break;
-            case ConditionMode::NotEqual: ok = v != c.threshold; break;
+            case ConditionMode::If:
+                ok = flag;
+                break;
+            case ConditionMode::IfNot:
+                ok = !flag;
+                break;
+            case ConditionMode::Greater:
+                ok = v > c.threshold;
+                break;
+            case ConditionMode::Less:
+                ok = v < c.threshold;
+                break;
+            case ConditionMode::Equals:
+                ok = v == c.threshold;
+                break;
+            case ConditionMode::NotEqual:
+                ok = v != c.threshold;
+                break;
         }
         if (!ok) return false;
     }
@@ -140,7 +154,9 @@ void Animator::start() {
     }
 }
 
-void Animator::lateUpdate() { advance(world().deltaTime()); }
+void Animator::lateUpdate() {
+    advance(world().deltaTime());
+}
 
 void Animator::advance(float dt) {
     if (current_.empty()) start();

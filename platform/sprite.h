@@ -33,7 +33,7 @@ struct SpriteSheet {
 
 class SpriteRenderer : public Component {
     GW_COMPONENT(SpriteRenderer, Component)
-public:
+  public:
     Sprite sprite;
     SpriteSheet sheet;  // the grid a "<path>#i" sprite is cut from
     Color color;
@@ -117,13 +117,15 @@ struct AnimatorController {
 // in late update, after the frame's scripts have set parameters.
 class Animator : public Component {
     GW_COMPONENT(Animator, Component)
-public:
+  public:
     AnimatorController controller;
     SpriteSheet sheet;
     Ref<SpriteRenderer> spriteRenderer;
     float speed = 1;
 
-    static void describe(ClassBuilder<Animator>& b) { GW_FIELDS(b, controller, sheet, spriteRenderer, speed); }
+    static void describe(ClassBuilder<Animator>& b) {
+        GW_FIELDS(b, controller, sheet, spriteRenderer, speed);
+    }
 
     void setInteger(const std::string& name, int value) { ints_[name] = value; }
     int getInteger(const std::string& name) const;
@@ -149,7 +151,7 @@ public:
     // One animation step of dt seconds; lateUpdate calls it with the frame's delta time.
     void advance(float dt);
 
-private:
+  private:
     bool conditionsHold(const AnimatorTransition& t) const;
     bool tryTransitions(bool clipEnded);
     void enter(const std::string& name);
@@ -165,7 +167,7 @@ private:
 // Moves its object by velocity (world units per second) every update.
 class Rigidbody2D : public Component {
     GW_COMPONENT(Rigidbody2D, Component)
-public:
+  public:
     Vec2 velocity;
 
     static void describe(ClassBuilder<Rigidbody2D>& b) { GW_FIELDS(b, velocity); }

@@ -29,7 +29,7 @@ struct TemplateLibrary::Pending {
 
 namespace {
 class TemplateContext : public ReadContext {
-public:
+  public:
     explicit TemplateContext(std::vector<TemplateLibrary::Pending>* p) : pending(p) {}
     void deferRef(const JsonValue& at, std::function<std::string(SceneObject*)> apply) override;
     std::vector<TemplateLibrary::Pending>* pending;
@@ -40,7 +40,9 @@ TemplateLibrary::TemplateLibrary(World& w) : world_(w), root_(defaultContentRoot
 
 TemplateLibrary::~TemplateLibrary() = default;
 
-bool TemplateLibrary::isLoaded(std::string_view key) const { return byKey_.find(key) != byKey_.end(); }
+bool TemplateLibrary::isLoaded(std::string_view key) const {
+    return byKey_.find(key) != byKey_.end();
+}
 
 std::string TemplateLibrary::keyOf(const SceneObject* o) const {
     for (const auto& [k, v] : byKey_) {
@@ -49,9 +51,13 @@ std::string TemplateLibrary::keyOf(const SceneObject* o) const {
     return {};
 }
 
-SceneObject* TemplateLibrary::get(std::string_view key) { return loadKey(std::string(key), true); }
+SceneObject* TemplateLibrary::get(std::string_view key) {
+    return loadKey(std::string(key), true);
+}
 
-SceneObject* TemplateLibrary::tryGet(std::string_view key) { return loadKey(std::string(key), false); }
+SceneObject* TemplateLibrary::tryGet(std::string_view key) {
+    return loadKey(std::string(key), false);
+}
 
 SceneObject* TemplateLibrary::loadKey(const std::string& key, bool mustExist) {
     if (auto it = byKey_.find(key); it != byKey_.end()) return it->second;
@@ -72,7 +78,8 @@ std::vector<SceneObject*> TemplateLibrary::loadFolder(std::string_view folder) {
     std::error_code ec;
     if (!fs::is_directory(dir, ec)) throw ContentError(dir.string() + ": folder not found");
     for (const auto& entry : fs::directory_iterator(dir)) {
-        if (entry.is_regular_file() && entry.path().extension() == ".json") stems.push_back(entry.path().stem().string());
+        if (entry.is_regular_file() && entry.path().extension() == ".json")
+            stems.push_back(entry.path().stem().string());
     }
     std::sort(stems.begin(), stems.end());
     std::vector<SceneObject*> out;
@@ -85,7 +92,8 @@ SceneObject* TemplateLibrary::loadFromText(std::string key, std::string_view jso
     return build(key, "(text " + key + ")", json);
 }
 
-SceneObject* TemplateLibrary::build(const std::string& key, const std::string& source, std::string_view text) {
+SceneObject* TemplateLibrary::build(const std::string& key, const std::string& source,
+                                    std::string_view text) {
     std::string err;
     JsonValue doc = JsonValue::parse(text, &err);
     if (!err.empty()) throw ContentError(source + ": " + err);
@@ -127,7 +135,10 @@ SceneObject* TemplateLibrary::build(const std::string& key, const std::string& s
                 }
                 target = sub.empty() ? other : other->findChild(sub);
             } else {
-                throw ContentError(source + ": " + p.at.path() + ": a reference starts with \"/\" (this file) or \"@\" (another template), found \"" + text + "\"");
+                throw ContentError(
+                    source + ": " + p.at.path() +
+                    ": a reference starts with \"/\" (this file) or \"@\" (another template), found \"" +
+                    text + "\"");
             }
             if (!target) throw ContentError(source + ": " + p.at.path() + ": no object \"" + text + "\"");
             std::string problem = p.apply(target);
@@ -168,10 +179,12 @@ SceneObject* cloneTemplate(const SceneObject& src, SceneObject* parent, RefRemap
 
 SceneObject* TemplateLibrary::buildObject(const JsonValue& v, SceneObject* parent, const std::string& source,
                                           std::vector<Pending>& pending, SceneObject*& root) {
-    static const char* kKeys[] = {"name", "tag", "active", "position", "scale", "rotation", "components", "children", "instance"};
+    static const char* kKeys[] = {"name",     "tag",        "active",   "position", "scale",
+                                  "rotation", "components", "children", "instance"};
     if (!v.isObject()) throw ContentError(source + ": " + v.path() + ": expected an object");
     for (const auto& k : v.keys()) {
-        if (std::find_if(std::begin(kKeys), std::end(kKeys), [&](const char* a) { return k == a; }) == std::end(kKeys)) {
+        if (std::find_if(std::begin(kKeys), std::end(kKeys), [&](const char* a) { return k == a; }) ==
+            std::end(kKeys)) {
             throw ContentError(source + ": " + (v.path().empty() ? k : v.path() + "." + k) + ": unknown key");
         }
     }
@@ -188,7 +201,8 @@ SceneObject* TemplateLibrary::buildObject(const JsonValue& v, SceneObject* paren
         JsonValue inst = v.get("instance");
         std::string ref = inst.asString();
         if (!inst.isString() || ref.size() < 2 || ref[0] != '@') {
-            throw ContentError(source + ": " + inst.path() + ": expected \"@folder/name\" of another template");
+            throw ContentError(source + ": " + inst.path() +
+                               ": expected \"@folder/name\" of another template");
         }
         std::string otherKey = ref.substr(1);
         if (std::find(loading_.begin(), loading_.end(), otherKey) != loading_.end()) {
@@ -251,7 +265,8 @@ void TemplateLibrary::applyComponents(const JsonValue& list, SceneObject& o, con
         }
         std::string type = cv.get(classKey).asString();
         const ClassInfo* info = ClassRegistry::find(type);
-        if (!info) throw ContentError(source + ": " + cv.path() + ".type: unknown component type \"" + type + "\"");
+        if (!info)
+            throw ContentError(source + ": " + cv.path() + ".type: unknown component type \"" + type + "\"");
         Component* c = nullptr;
         for (std::size_t j = 0; j < inherited; ++j) {
             if (!matched[j] && &o.components()[j]->classInfo() == info) {
@@ -261,14 +276,16 @@ void TemplateLibrary::applyComponents(const JsonValue& list, SceneObject& o, con
             }
         }
         if (!c) {
-            if (!info->create) throw ContentError(source + ": " + cv.path() + ".type: \"" + type + "\" is abstract");
+            if (!info->create)
+                throw ContentError(source + ": " + cv.path() + ".type: \"" + type + "\" is abstract");
             c = o.addComponent(*info);
         }
         for (const auto& k : cv.keys()) {
             if (k == classKey) continue;
             JsonValue fv = cv.get(k);
             if (k == "enabled") {
-                if (!FieldTraits<bool>::read(fv, c->enabled, ctx)) throw ContentError(source + ": " + ctx.error);
+                if (!FieldTraits<bool>::read(fv, c->enabled, ctx))
+                    throw ContentError(source + ": " + ctx.error);
                 continue;
             }
             const FieldInfo<Component>* f = info->findField(k);

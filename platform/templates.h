@@ -32,7 +32,7 @@ namespace plat {
 class World;
 
 class ContentError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -40,7 +40,7 @@ public:
 std::string defaultContentRoot();
 
 class TemplateLibrary {
-public:
+  public:
     explicit TemplateLibrary(World& w);
     ~TemplateLibrary();
 
@@ -61,7 +61,7 @@ public:
 
     struct Pending;  // a reference waiting for its tree to be complete
 
-private:
+  private:
     SceneObject* loadKey(const std::string& key, bool mustExist);
     SceneObject* build(const std::string& key, const std::string& source, std::string_view text);
     SceneObject* buildObject(const JsonValue& v, SceneObject* parent, const std::string& source,

@@ -9,9 +9,13 @@ namespace plat {
 
 namespace {
 
-float clamp01(float v) { return std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f); }
+float clamp01(float v) {
+    return std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f);
+}
 
-float safeDiv(float a, float b) { return b == 0 ? 0.0f : a / b; }
+float safeDiv(float a, float b) {
+    return b == 0 ? 0.0f : a / b;
+}
 
 Rect intersect(const Rect& a, const Rect& b) {
     float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
@@ -99,15 +103,19 @@ std::string utf8Prefix(const std::string& text, std::size_t count) {
 }  // namespace
 
 std::size_t utf8Length(const std::string& text) {
-    return static_cast<std::size_t>(
-        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+    return static_cast<std::size_t>(std::count_if(
+        text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 // ---------------------------------------------------------------- RectTransform
 
-Rect RectTransform::screenRect() const { return frameOf(gameObject()).rect; }
+Rect RectTransform::screenRect() const {
+    return frameOf(gameObject()).rect;
+}
 
-RectFrame RectTransform::frame() const { return frameOf(gameObject()); }
+RectFrame RectTransform::frame() const {
+    return frameOf(gameObject());
+}
 
 RectFrame RectTransform::parentFrame() const {
     const SceneObject* p = gameObject().parent();
@@ -143,7 +151,9 @@ void RectTransform::setTopLeft(Vec2 position, Vec2 sz) {
     sizeDelta = sz;
 }
 
-Canvas* RectTransform::canvas() const { return gameObject().getComponentInParent<Canvas>(); }
+Canvas* RectTransform::canvas() const {
+    return gameObject().getComponentInParent<Canvas>();
+}
 
 // ---------------------------------------------------------------- Canvas
 
@@ -166,7 +176,9 @@ Vec2 Canvas::screenPointFromCanvas(Vec2 p) const {
     return {f.rect.x + p.x * f.unit.x, f.rect.y + p.y * f.unit.y};
 }
 
-bool Canvas::isRootCanvas() const { return !hasCanvasAbove(gameObject()); }
+bool Canvas::isRootCanvas() const {
+    return !hasCanvasAbove(gameObject());
+}
 
 // ---------------------------------------------------------------- LayoutGroup
 
@@ -184,7 +196,9 @@ void LayoutGroup::rebuildLayout() {
         } else {
             float width = safeDiv(f.rect.w, f.unit.x);
             float per = cellSize.x + spacing.x;
-            cols = per > 0 ? std::max(1, static_cast<int>(std::floor((width - 2 * padding.x + spacing.x) / per))) : 1;
+            cols = per > 0
+                       ? std::max(1, static_cast<int>(std::floor((width - 2 * padding.x + spacing.x) / per)))
+                       : 1;
         }
     }
     Vec2 cursor = padding;
@@ -224,8 +238,12 @@ void LayoutGroup::rebuildLayout() {
 
 // ---------------------------------------------------------------- graphics
 
-float Image::fillAmount() const { return clamp01(fillAmount_); }
-void Image::setFillAmount(float amount) { fillAmount_ = clamp01(amount); }
+float Image::fillAmount() const {
+    return clamp01(fillAmount_);
+}
+void Image::setFillAmount(float amount) {
+    fillAmount_ = clamp01(amount);
+}
 
 // ---------------------------------------------------------------- controls
 
@@ -288,7 +306,9 @@ void Toggle::refreshGraphic() {
     if (Graphic* g = graphic.get()) g->enabled = isOn_;
 }
 
-void Toggle::start() { refreshGraphic(); }
+void Toggle::start() {
+    refreshGraphic();
+}
 
 void Toggle::onPointerClick(PointerEvent&) {
     if (isInteractable()) setIsOn(!isOn_);
@@ -302,7 +322,9 @@ float Slider::clampValue(float v) const {
     return v;
 }
 
-float Slider::value() const { return clampValue(value_); }
+float Slider::value() const {
+    return clampValue(value_);
+}
 
 void Slider::setValue(float v) {
     float old = value();
@@ -329,10 +351,18 @@ void Slider::setFromPointer(Vec2 p) {
     Rect r = frameOf(gameObject()).rect;
     float t = 0;
     switch (direction) {
-        case SliderDirection::LeftToRight: t = safeDiv(p.x - r.x, r.w); break;
-        case SliderDirection::RightToLeft: t = 1 - safeDiv(p.x - r.x, r.w); break;
-        case SliderDirection::TopToBottom: t = safeDiv(p.y - r.y, r.h); break;
-        case SliderDirection::BottomToTop: t = 1 - safeDiv(p.y - r.y, r.h); break;
+        case SliderDirection::LeftToRight:
+            t = safeDiv(p.x - r.x, r.w);
+            break;
+        case SliderDirection::RightToLeft:
+            t = 1 - safeDiv(p.x - r.x, r.w);
+            break;
+        case SliderDirection::TopToBottom:
+            t = safeDiv(p.y - r.y, r.h);
+            break;
+        case SliderDirection::BottomToTop:
+            t = 1 - safeDiv(p.y - r.y, r.h);
+            break;
     }
     setNormalizedValue(t);
 }
@@ -353,7 +383,9 @@ void Slider::refreshVisuals() {
     }
 }
 
-void Slider::start() { refreshVisuals(); }
+void Slider::start() {
+    refreshVisuals();
+}
 
 void Slider::onPointerDown(PointerEvent& e) {
     if (isInteractable()) setFromPointer(e.position);
@@ -368,7 +400,9 @@ Rect ScrollView::viewportRect() const {
     return frameOf(gameObject()).rect;
 }
 
-Vec2 ScrollView::scrollPosition() const { return {clamp01(position_.x), clamp01(position_.y)}; }
+Vec2 ScrollView::scrollPosition() const {
+    return {clamp01(position_.x), clamp01(position_.y)};
+}
 
 void ScrollView::setScrollPosition(Vec2 p) {
     Vec2 old = scrollPosition();
@@ -445,7 +479,9 @@ void InputField::onDisable() {
     if (focused_) deactivateInputField();
 }
 
-void InputField::onSelect() { focused_ = isInteractable(); }
+void InputField::onSelect() {
+    focused_ = isInteractable();
+}
 
 void InputField::onDeselect() {
     if (!focused_) return;
@@ -472,7 +508,9 @@ void InputField::onEditKey(Key key) {
     }
 }
 
-float ProgressBar::fill() const { return clamp01(fill_); }
+float ProgressBar::fill() const {
+    return clamp01(fill_);
+}
 
 void ProgressBar::setFill(float f) {
     fill_ = clamp01(f);
@@ -486,7 +524,8 @@ std::vector<UIDrawItem> uiDrawList(World& world) {
     for (Canvas* c : world.findObjectsOfType<Canvas>()) {
         if (c->enabled && c->isRootCanvas()) roots.push_back(c);
     }
-    std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    std::stable_sort(roots.begin(), roots.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     std::vector<UIDrawItem> out;
     RectFrame screen = screenFrame(world);
     for (Canvas* c : roots) {

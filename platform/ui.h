@@ -38,7 +38,7 @@ class World;
 // safe. They belong to the live object and are not copied by instantiate.
 template <class... Args>
 class Listeners {
-public:
+  public:
     using Listener = std::function<void(Args...)>;
     void addListener(Listener l) { list_.push_back(std::make_shared<Listener>(std::move(l))); }
     void removeAllListeners() { list_.clear(); }
@@ -48,13 +48,21 @@ public:
     }
     std::size_t listenerCount() const { return list_.size(); }
 
-private:
+  private:
     std::vector<std::shared_ptr<Listener>> list_;
 };
 
 enum class LayoutType { Horizontal, Vertical, Grid };
 enum class TextAnchor {
-    UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
 };
 enum class ImageType { Simple, Filled };
 enum class FillMethod { Horizontal, Vertical, Radial360 };
@@ -64,20 +72,21 @@ enum class ContentType { Standard, Password };
 }  // namespace plat
 
 // Content names these values ("Grid", "MiddleCenter") as well as numbering them.
-#define GW_UI_ENUM_NAMES_(E, ...)                                                      \
-    template <>                                                                        \
-    struct plat::EnumNames<plat::E> {                                                  \
-        static constexpr bool defined = true;                                          \
-        static const std::vector<std::pair<std::string_view, plat::E>>& names() {      \
-            using enum plat::E;                                                        \
+#define GW_UI_ENUM_NAMES_(E, ...)                                                          \
+    template <>                                                                            \
+    struct plat::EnumNames<plat::E> {                                                      \
+        static constexpr bool defined = true;                                              \
+        static const std::vector<std::pair<std::string_view, plat::E>>& names() {          \
+            using enum plat::E;                                                            \
             static const std::vector<std::pair<std::string_view, plat::E>> n{__VA_ARGS__}; \
-            return n;                                                                  \
-        }                                                                              \
+            return n;                                                                      \
+        }                                                                                  \
     };
 GW_UI_ENUM_NAMES_(LayoutType, {"Horizontal", Horizontal}, {"Vertical", Vertical}, {"Grid", Grid})
-GW_UI_ENUM_NAMES_(TextAnchor, {"UpperLeft", UpperLeft}, {"UpperCenter", UpperCenter}, {"UpperRight", UpperRight},
-                  {"MiddleLeft", MiddleLeft}, {"MiddleCenter", MiddleCenter}, {"MiddleRight", MiddleRight},
-                  {"LowerLeft", LowerLeft}, {"LowerCenter", LowerCenter}, {"LowerRight", LowerRight})
+GW_UI_ENUM_NAMES_(TextAnchor, {"UpperLeft", UpperLeft}, {"UpperCenter", UpperCenter},
+                  {"UpperRight", UpperRight}, {"MiddleLeft", MiddleLeft}, {"MiddleCenter", MiddleCenter},
+                  {"MiddleRight", MiddleRight}, {"LowerLeft", LowerLeft}, {"LowerCenter", LowerCenter},
+                  {"LowerRight", LowerRight})
 GW_UI_ENUM_NAMES_(ImageType, {"Simple", Simple}, {"Filled", Filled})
 GW_UI_ENUM_NAMES_(FillMethod, {"Horizontal", Horizontal}, {"Vertical", Vertical}, {"Radial360", Radial360})
 GW_UI_ENUM_NAMES_(SliderDirection, {"LeftToRight", LeftToRight}, {"RightToLeft", RightToLeft},
@@ -97,7 +106,7 @@ struct RectFrame {
 
 class RectTransform : public Component {
     GW_COMPONENT(RectTransform, Component)
-public:
+  public:
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
     Vec2 pivot{0.5f, 0.5f};
@@ -125,7 +134,7 @@ public:
 
 class Canvas : public Component {
     GW_COMPONENT(Canvas, Component)
-public:
+  public:
     Vec2 referenceResolution{1280, 720};
     // 0 scales by the width ratio, 1 by the height ratio, between them a blend of the two.
     float matchWidthOrHeight = 0.5f;
@@ -146,7 +155,7 @@ public:
 // controls under it, blocksRaycasts false lets presses pass through to what lies beneath.
 class CanvasGroup : public Component {
     GW_COMPONENT(CanvasGroup, Component)
-public:
+  public:
     float alpha = 1;
     bool interactable = true;
     bool blocksRaycasts = true;
@@ -167,7 +176,7 @@ class RectMask2D : public Component {
 // layout direction (the height for a grid) to hold the children, padding included.
 class LayoutGroup : public Component {
     GW_COMPONENT(LayoutGroup, Component)
-public:
+  public:
     LayoutType layout = LayoutType::Vertical;
     Vec2 spacing;
     Vec2 cellSize{100, 100};
@@ -189,7 +198,7 @@ public:
 // Base of what the renderer draws on a canvas; raycastTarget makes it a target of presses.
 class Graphic : public Component {
     GW_COMPONENT(Graphic, Component)
-public:
+  public:
     Color color;
     bool raycastTarget = true;
 
@@ -198,7 +207,7 @@ public:
 
 class Text : public Graphic {
     GW_COMPONENT(Text, Graphic)
-public:
+  public:
     std::string text;
     Font font;
     int fontSize = 14;
@@ -209,7 +218,7 @@ public:
 
 class Image : public Graphic {
     GW_COMPONENT(Image, Graphic)
-public:
+  public:
     Sprite sprite;
     ImageType type = ImageType::Simple;
     FillMethod fillMethod = FillMethod::Horizontal;
@@ -224,7 +233,7 @@ public:
     float fillAmount() const;
     void setFillAmount(float amount);
 
-private:
+  private:
     float fillAmount_ = 1;
 };
 
@@ -233,7 +242,7 @@ private:
 // A control that can be switched off (greyed out); a CanvasGroup above can switch it off too.
 class Selectable : public Component {
     GW_COMPONENT(Selectable, Component)
-public:
+  public:
     bool interactable = true;
 
     static void describe(ClassBuilder<Selectable>& b) { GW_FIELDS(b, interactable); }
@@ -243,7 +252,7 @@ public:
 
 class Button : public Selectable, public PointerClickHandler {
     GW_COMPONENT(Button, Selectable)
-public:
+  public:
     Listeners<> onClick;
 
     void onPointerClick(PointerEvent& e) override;
@@ -254,7 +263,7 @@ class Toggle;
 // Keeps at most one of its toggles on (exactly one unless allowSwitchOff).
 class ToggleGroup : public Component {
     GW_COMPONENT(ToggleGroup, Component)
-public:
+  public:
     bool allowSwitchOff = false;
 
     static void describe(ClassBuilder<ToggleGroup>& b) { GW_FIELDS(b, allowSwitchOff); }
@@ -266,7 +275,7 @@ public:
 
 class Toggle : public Selectable, public PointerClickHandler {
     GW_COMPONENT(Toggle, Selectable)
-public:
+  public:
     Ref<ToggleGroup> group;
     Ref<Graphic> graphic;  // the check mark: enabled while on
     Listeners<bool> onValueChanged;
@@ -283,7 +292,7 @@ public:
     void start() override;
     void onPointerClick(PointerEvent& e) override;
 
-private:
+  private:
     void refreshGraphic();
     bool isOn_ = false;
 };
@@ -291,7 +300,7 @@ private:
 // The track is the slider's own rect; a press or drag on it sets the value under the pointer.
 class Slider : public Selectable, public PointerDownHandler, public DragHandler {
     GW_COMPONENT(Slider, Selectable)
-public:
+  public:
     float minValue = 0;
     float maxValue = 1;
     bool wholeNumbers = false;
@@ -316,7 +325,7 @@ public:
     void onPointerDown(PointerEvent& e) override;
     void onDrag(PointerEvent& e) override;
 
-private:
+  private:
     float clampValue(float v) const;
     void setFromPointer(Vec2 screenPoint);
     void refreshVisuals();
@@ -327,7 +336,7 @@ private:
 // start of the content (left, top), 1 its end (right, bottom). A drag scrolls.
 class ScrollView : public Component, public BeginDragHandler, public DragHandler, public EndDragHandler {
     GW_COMPONENT(ScrollView, Component)
-public:
+  public:
     Ref<RectTransform> content;
     Ref<RectTransform> viewport;  // none: this object's rect
     bool horizontal = false;
@@ -347,7 +356,7 @@ public:
     void onDrag(PointerEvent& e) override;
     void onEndDrag(PointerEvent&) override {}
 
-private:
+  private:
     Rect viewportRect() const;
     void applyPosition();
     Vec2 position_;
@@ -358,7 +367,7 @@ private:
 // password); placeholder shows while the text is empty.
 class InputField : public Selectable, public SelectHandler, public DeselectHandler, public TextInputHandler {
     GW_COMPONENT(InputField, Selectable)
-public:
+  public:
     int characterLimit = 0;  // in characters; 0 for none
     ContentType contentType = ContentType::Standard;
     Ref<Text> textComponent;
@@ -387,7 +396,7 @@ public:
     void onTextInput(const std::string& typed) override;
     void onEditKey(Key key) override;
 
-private:
+  private:
     std::string limited(std::string t) const;
     void refreshDisplay();
     std::string text_;
@@ -397,7 +406,7 @@ private:
 // A fill that stays within 0..1 whatever is set, shown through an Image's fill amount.
 class ProgressBar : public Component {
     GW_COMPONENT(ProgressBar, Component)
-public:
+  public:
     Ref<Image> fillImage;
 
     static void describe(ClassBuilder<ProgressBar>& b) {
@@ -409,7 +418,7 @@ public:
     void setFill(float f);
     void start() override { setFill(fill_); }
 
-private:
+  private:
     float fill_ = 0;
 };
 

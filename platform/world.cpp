@@ -41,11 +41,17 @@ World& World::current() {
     return *g_current;
 }
 
-bool World::hasCurrent() { return g_current != nullptr; }
+bool World::hasCurrent() {
+    return g_current != nullptr;
+}
 
-TemplateLibrary& World::templates() { return *templates_; }
+TemplateLibrary& World::templates() {
+    return *templates_;
+}
 
-std::int64_t World::secondsToNanos(double s) { return std::llround(s * static_cast<double>(kNanosPerSecond)); }
+std::int64_t World::secondsToNanos(double s) {
+    return std::llround(s * static_cast<double>(kNanosPerSecond));
+}
 
 // ---------------------------------------------------------------- objects
 
@@ -54,7 +60,8 @@ SceneObject* World::newObject(std::string name, bool isTemplate) {
     o->name = std::move(name);
     o->isTemplate_ = isTemplate;
     SceneObject* raw = o.get();
-    if (!isTemplate) objects_.push_back(std::move(o));
+    if (!isTemplate)
+        objects_.push_back(std::move(o));
     else
         throw std::logic_error("template objects are made by the template library");
     return raw;
@@ -238,7 +245,8 @@ void World::processDestroys() {
         }
         std::vector<SceneObject*> tops;
         for (auto& o : objects_) {
-            if (o->alive() && o->markedForDestroy_ && !(o->parent_ && o->parent_->pendingDestroy())) tops.push_back(o.get());
+            if (o->alive() && o->markedForDestroy_ && !(o->parent_ && o->parent_->pendingDestroy()))
+                tops.push_back(o.get());
         }
         for (SceneObject* o : tops) {
             destroyNow(o);
@@ -248,8 +256,9 @@ void World::processDestroys() {
                 o->parent_ = nullptr;
             }
         }
-        objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](const auto& p) { return !p->alive(); }),
-                       objects_.end());
+        objects_.erase(
+            std::remove_if(objects_.begin(), objects_.end(), [](const auto& p) { return !p->alive(); }),
+            objects_.end());
     }
 }
 
@@ -304,7 +313,9 @@ void World::registerScene(std::string name, std::function<void(World&)> build) {
     scenes_[std::move(name)] = std::move(build);
 }
 
-bool World::hasScene(std::string_view name) const { return scenes_.find(name) != scenes_.end(); }
+bool World::hasScene(std::string_view name) const {
+    return scenes_.find(name) != scenes_.end();
+}
 
 void World::loadScene(std::string name) {
     if (!hasScene(name)) {
@@ -365,7 +376,8 @@ void World::advanceLoads() {
             load->isDone = true;
         }
     }
-    loads_.erase(std::remove_if(loads_.begin(), loads_.end(), [](const auto& l) { return l->isDone; }), loads_.end());
+    loads_.erase(std::remove_if(loads_.begin(), loads_.end(), [](const auto& l) { return l->isDone; }),
+                 loads_.end());
 }
 
 // ---------------------------------------------------------------- frame

@@ -51,7 +51,7 @@ struct SceneLoad {
 };
 
 class World {
-public:
+  public:
     World();
     ~World();
     World(const World&) = delete;
@@ -66,7 +66,7 @@ public:
     // inside the copied tree point at the copies; references to anything else are kept.
     SceneObject* instantiate(const SceneObject& original, SceneObject* parent = nullptr);
     SceneObject* instantiate(const SceneObject& original, Vec3 position, SceneObject* parent = nullptr);
-    void destroy(SceneObject* o);                     // at the end of this frame
+    void destroy(SceneObject* o);                       // at the end of this frame
     void destroy(SceneObject* o, double delaySeconds);  // at the end of the first frame after the delay
     void destroy(Component* c);
     void dontDestroyOnLoad(SceneObject* root);
@@ -136,7 +136,7 @@ public:
     void awakeComponent(Component& c);
     bool suppressAwake() const { return copying_ > 0; }
 
-private:
+  private:
     friend class SceneObject;
     friend class TemplateLibrary;
     SceneObject* newObject(std::string name, bool isTemplate);
@@ -175,18 +175,32 @@ private:
 };
 
 // ---- the static calls of game code, on the current world
-inline World& world() { return World::current(); }
-inline SceneObject* find(std::string_view nameOrPath) { return World::current().find(nameOrPath); }
-inline SceneObject* findWithTag(std::string_view tag) { return World::current().findWithTag(tag); }
+inline World& world() {
+    return World::current();
+}
+inline SceneObject* find(std::string_view nameOrPath) {
+    return World::current().find(nameOrPath);
+}
+inline SceneObject* findWithTag(std::string_view tag) {
+    return World::current().findWithTag(tag);
+}
 inline std::vector<SceneObject*> findAllWithTag(std::string_view tag, bool includeInactive = false) {
     return World::current().findAllWithTag(tag, includeInactive);
 }
 inline SceneObject* instantiate(const SceneObject& original, SceneObject* parent = nullptr) {
     return World::current().instantiate(original, parent);
 }
-inline void destroy(SceneObject* o) { World::current().destroy(o); }
-inline void destroy(Component* c) { World::current().destroy(c); }
-inline float time() { return World::current().time(); }
-inline float deltaTime() { return World::current().deltaTime(); }
+inline void destroy(SceneObject* o) {
+    World::current().destroy(o);
+}
+inline void destroy(Component* c) {
+    World::current().destroy(c);
+}
+inline float time() {
+    return World::current().time();
+}
+inline float deltaTime() {
+    return World::current().deltaTime();
+}
 
 }  // namespace plat

@@ -9,7 +9,7 @@
 
 class PostBattleManager : public plat::Component {
     GW_COMPONENT(PostBattleManager, plat::Component)
-public:
+  public:
     int turnCount = 0;     // turns begun in the battle
     bool victory = false;  // false for a defeat or a surrender
 
@@ -21,6 +21,6 @@ public:
     // How often the results were started in this scene; a battle hands over exactly once.
     int timesStarted() const { return timesStarted_; }
 
-private:
+  private:
     int timesStarted_ = 0;
 };

@@ -74,11 +74,13 @@ VoiceId MixerAudioBackend::play(const AudioClip& clip, float volume, bool loop) 
     int ch = Mix_PlayChannel(-1, c->chunk, loop ? -1 : 0);
     if (ch < 0) {
         // Every channel busy: more channels, then one more try.
-        channelVoice_.resize(static_cast<std::size_t>(Mix_AllocateChannels(static_cast<int>(channelVoice_.size()) * 2)), 0);
+        channelVoice_.resize(
+            static_cast<std::size_t>(Mix_AllocateChannels(static_cast<int>(channelVoice_.size()) * 2)), 0);
         ch = Mix_PlayChannel(-1, c->chunk, loop ? -1 : 0);
     }
     if (ch < 0) return id;
-    if (static_cast<std::size_t>(ch) >= channelVoice_.size()) channelVoice_.resize(static_cast<std::size_t>(ch) + 1, 0);
+    if (static_cast<std::size_t>(ch) >= channelVoice_.size())
+        channelVoice_.resize(static_cast<std::size_t>(ch) + 1, 0);
     channelVoice_[static_cast<std::size_t>(ch)] = id;
     Mix_Volume(ch, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
     return id;
@@ -91,13 +93,15 @@ void MixerAudioBackend::stop(VoiceId voice) {
 
 void MixerAudioBackend::setVolume(VoiceId voice, float volume) {
     int ch = channelOf(voice);
-    if (ch >= 0) Mix_Volume(ch, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+    if (ch >= 0)
+        Mix_Volume(ch, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
 }
 
 double MixerAudioBackend::clipLength(const AudioClip& clip) {
     Chunk* c = clip.valid() ? chunk(clip.path) : nullptr;
     if (!c || frequency_ <= 0 || channels_ <= 0) return -1;
-    return static_cast<double>(c->chunk->alen) / (static_cast<double>(frequency_) * channels_ * bytesPerSample_);
+    return static_cast<double>(c->chunk->alen) /
+           (static_cast<double>(frequency_) * channels_ * bytesPerSample_);
 }
 
 }  // namespace plat

@@ -18,7 +18,7 @@
 namespace plat {
 
 class MixerAudioBackend : public AudioBackend {
-public:
+  public:
     static std::unique_ptr<MixerAudioBackend> open(std::string contentRoot = {});
     ~MixerAudioBackend() override;
     MixerAudioBackend(const MixerAudioBackend&) = delete;
@@ -29,7 +29,7 @@ public:
     void setVolume(VoiceId voice, float volume) override;
     double clipLength(const AudioClip& clip) override;
 
-private:
+  private:
     struct Chunk;
     MixerAudioBackend() = default;
     Chunk* chunk(const std::string& path);

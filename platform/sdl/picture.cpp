@@ -31,7 +31,8 @@ std::optional<Picture> fromSurface(SDL_Surface* loaded, std::string* error) {
     SDL_LockSurface(rgba.get());
     const auto* src = static_cast<const std::uint8_t*>(rgba->pixels);
     for (int y = 0; y < p.height; ++y)
-        std::memcpy(&p.rgba[static_cast<std::size_t>(y) * p.width * 4], src + static_cast<std::ptrdiff_t>(y) * rgba->pitch,
+        std::memcpy(&p.rgba[static_cast<std::size_t>(y) * p.width * 4],
+                    src + static_cast<std::ptrdiff_t>(y) * rgba->pitch,
                     static_cast<std::size_t>(p.width) * 4);
     SDL_UnlockSurface(rgba.get());
     return p;
@@ -65,8 +66,8 @@ bool savePng(const Picture& picture, const std::string& path, std::string* error
     if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
     // SDL only reads the pixels; the cast does not let it write them.
     auto* pixels = const_cast<std::uint8_t*>(picture.rgba.data());
-    SurfacePtr view(SDL_CreateRGBSurfaceWithFormatFrom(pixels, picture.width, picture.height, 32, picture.width * 4,
-                                                       SDL_PIXELFORMAT_RGBA32));
+    SurfacePtr view(SDL_CreateRGBSurfaceWithFormatFrom(pixels, picture.width, picture.height, 32,
+                                                       picture.width * 4, SDL_PIXELFORMAT_RGBA32));
     if (!view) {
         fail(error, std::string("wrapping the picture failed: ") + SDL_GetError());
         return false;

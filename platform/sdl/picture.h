@@ -31,10 +31,12 @@ struct Picture {
 // Writes a PNG atomically (a temporary file renamed into place); parent folders are made.
 // With opaque set the file has no alpha channel, which keeps screenshots independent of what
 // the window system keeps in the unused byte.
-bool savePng(const Picture& picture, const std::string& path, std::string* error = nullptr, bool opaque = false);
+bool savePng(const Picture& picture, const std::string& path, std::string* error = nullptr,
+             bool opaque = false);
 // Any picture SDL2_image reads (PNG, SVG at its own size, ...).
 std::optional<Picture> loadPicture(const std::string& path, std::string* error = nullptr);
 // Rasterises SVG text to exactly width x height pixels.
-std::optional<Picture> rasterizeSvg(std::string_view svg, int width, int height, std::string* error = nullptr);
+std::optional<Picture> rasterizeSvg(std::string_view svg, int width, int height,
+                                    std::string* error = nullptr);
 
 }  // namespace plat

@@ -80,7 +80,9 @@ SDL_Color toSdl(Color c) {
     return {k.r, k.g, k.b, k.a};
 }
 
-Uint8 alphaByte(float a) { return static_cast<Uint8>(std::lround(std::clamp(a, 0.0f, 1.0f) * 255.0f)); }
+Uint8 alphaByte(float a) {
+    return static_cast<Uint8>(std::lround(std::clamp(a, 0.0f, 1.0f) * 255.0f));
+}
 
 // A stable colour for a missing picture, so the same path always draws the same box.
 Color hashColor(const std::string& s) {
@@ -90,12 +92,18 @@ Color hashColor(const std::string& s) {
     float f = hue - std::floor(hue);
     float v = 0.75f, p = 0.3f, q = p + (v - p) * (1 - f), t = p + (v - p) * f;
     switch (static_cast<int>(hue) % 6) {
-        case 0: return {v, t, p, 1};
-        case 1: return {q, v, p, 1};
-        case 2: return {p, v, t, 1};
-        case 3: return {p, q, v, 1};
-        case 4: return {t, p, v, 1};
-        default: return {v, p, q, 1};
+        case 0:
+            return {v, t, p, 1};
+        case 1:
+            return {q, v, p, 1};
+        case 2:
+            return {p, v, t, 1};
+        case 3:
+            return {p, q, v, 1};
+        case 4:
+            return {t, p, v, 1};
+        default:
+            return {v, p, q, 1};
     }
 }
 
@@ -106,17 +114,31 @@ std::string stemOf(const std::string& path) {
 
 float anchorX(TextAnchor a) {
     switch (a) {
-        case TextAnchor::UpperLeft: case TextAnchor::MiddleLeft: case TextAnchor::LowerLeft: return 0;
-        case TextAnchor::UpperCenter: case TextAnchor::MiddleCenter: case TextAnchor::LowerCenter: return 0.5f;
-        default: return 1;
+        case TextAnchor::UpperLeft:
+        case TextAnchor::MiddleLeft:
+        case TextAnchor::LowerLeft:
+            return 0;
+        case TextAnchor::UpperCenter:
+        case TextAnchor::MiddleCenter:
+        case TextAnchor::LowerCenter:
+            return 0.5f;
+        default:
+            return 1;
     }
 }
 
 float anchorY(TextAnchor a) {
     switch (a) {
-        case TextAnchor::UpperLeft: case TextAnchor::UpperCenter: case TextAnchor::UpperRight: return 0;
-        case TextAnchor::MiddleLeft: case TextAnchor::MiddleCenter: case TextAnchor::MiddleRight: return 0.5f;
-        default: return 1;
+        case TextAnchor::UpperLeft:
+        case TextAnchor::UpperCenter:
+        case TextAnchor::UpperRight:
+            return 0;
+        case TextAnchor::MiddleLeft:
+        case TextAnchor::MiddleCenter:
+        case TextAnchor::MiddleRight:
+            return 0.5f;
+        default:
+            return 1;
     }
 }
 
@@ -203,7 +225,8 @@ struct SdlRenderer::Impl {
     bool makeSoftware(std::string* error) {
         int w = 0, h = 0;
         SDL_GetWindowSize(window, &w, &h);
-        target = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, w), std::max(1, h), 32, SDL_PIXELFORMAT_ARGB8888);
+        target =
+            SDL_CreateRGBSurfaceWithFormat(0, std::max(1, w), std::max(1, h), 32, SDL_PIXELFORMAT_ARGB8888);
         renderer = target ? SDL_CreateSoftwareRenderer(target) : nullptr;
         if (!renderer) {
             if (error) *error = std::string("no software renderer: ") + SDL_GetError();
@@ -225,7 +248,8 @@ struct SdlRenderer::Impl {
                 vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
                 return true;
             }
-            debugLog(std::string("Renderer: no accelerated renderer (") + SDL_GetError() + "), drawing in software");
+            debugLog(std::string("Renderer: no accelerated renderer (") + SDL_GetError() +
+                     "), drawing in software");
         }
         return makeSoftware(error);
     }
@@ -283,7 +307,8 @@ struct SdlRenderer::Impl {
         bool opaque = true;
         SDL_LockSurface(rgba);
         for (int y = 0; y < rgba->h && opaque; ++y) {
-            const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch;
+            const auto* row =
+                static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch;
             for (int x = 0; x < rgba->w; ++x) {
                 if (row[x * 4 + 3] != 255) {
                     opaque = false;
@@ -303,7 +328,8 @@ struct SdlRenderer::Impl {
         if (hash == std::string::npos) return all;
         int index = std::atoi(spritePath.c_str() + hash + 1);
         int columns = 1, rows = 1;
-        if (sheet && sheet->path == spritePath.substr(0, hash) && sheet->columns > 0 && sheet->frameCount > 0) {
+        if (sheet && sheet->path == spritePath.substr(0, hash) && sheet->columns > 0 &&
+            sheet->frameCount > 0) {
             columns = sheet->columns;
             rows = sheet->rows();
         } else {
@@ -336,8 +362,8 @@ struct SdlRenderer::Impl {
         SDL_Rect inner = toClip({r.x, r.y, r.w, r.h});
         if (clipped) SDL_IntersectRect(&inner, &oldClip, &inner);
         SDL_RenderSetClipRect(renderer, &inner);
-        drawTextBlock(stemOf(path), "", px, static_cast<int>(r.w), TextAnchor::MiddleCenter, {1, 1, 1, 1}, alpha * tint.a,
-                      Rect{r.x, r.y, r.w, r.h});
+        drawTextBlock(stemOf(path), "", px, static_cast<int>(r.w), TextAnchor::MiddleCenter, {1, 1, 1, 1},
+                      alpha * tint.a, Rect{r.x, r.y, r.w, r.h});
         SDL_RenderSetClipRect(renderer, clipped ? &oldClip : nullptr);
     }
 
@@ -360,10 +386,12 @@ struct SdlRenderer::Impl {
             return font("", px, face);
         }
         if (!f) {
-            if (reportedFonts.insert(file).second) debugLog("Renderer: no font " + file + " (" + TTF_GetError() + ")");
+            if (reportedFonts.insert(file).second)
+                debugLog("Renderer: no font " + file + " (" + TTF_GetError() + ")");
             return nullptr;
         }
-        if (!fontPath.empty() && face != 0) TTF_SetFontStyle(f, face == 1 ? TTF_STYLE_BOLD : TTF_STYLE_ITALIC);
+        if (!fontPath.empty() && face != 0)
+            TTF_SetFontStyle(f, face == 1 ? TTF_STYLE_BOLD : TTF_STYLE_ITALIC);
         fonts[key] = f;
         return f;
     }
@@ -379,8 +407,9 @@ struct SdlRenderer::Impl {
         key += '\x1f';
         key += fontPath;
         key += '\x1f';
-        key += std::to_string(px) + ':' + std::to_string(wrapWidth) + ':' + std::to_string(static_cast<int>(align)) + ':' +
-               std::to_string(base.r) + ',' + std::to_string(base.g) + ',' + std::to_string(base.b);
+        key += std::to_string(px) + ':' + std::to_string(wrapWidth) + ':' +
+               std::to_string(static_cast<int>(align)) + ':' + std::to_string(base.r) + ',' +
+               std::to_string(base.g) + ',' + std::to_string(base.b);
         if (auto it = texts.find(key); it != texts.end()) {
             it->second.lastUsed = frame;
             return it->second.texture ? &it->second : nullptr;
@@ -394,7 +423,8 @@ struct SdlRenderer::Impl {
             if (TTF_Font* f = fontFor(fontPath, px, s)) TTF_SizeUTF8(f, t.c_str(), &w, &h);
             return w;
         };
-        std::vector<sdltext::Line> lines = sdltext::layoutLines(sdltext::parseRichText(text), wrapWidth, measure);
+        std::vector<sdltext::Line> lines =
+            sdltext::layoutLines(sdltext::parseRichText(text), wrapWidth, measure);
         int lineHeight = TTF_FontLineSkip(regular);
         int w = 0;
         for (const auto& l : lines) w = std::max(w, l.width);
@@ -408,7 +438,8 @@ struct SdlRenderer::Impl {
         block.lastLineEnd = block.lastLineX + last.width;
         block.lastLineY = lineHeight * static_cast<int>(lines.size() - 1);
         if (w > 0) {
-            SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, block.w, block.h, 32, SDL_PIXELFORMAT_ARGB8888);
+            SDL_Surface* surface =
+                SDL_CreateRGBSurfaceWithFormat(0, block.w, block.h, 32, SDL_PIXELFORMAT_ARGB8888);
             if (surface) {
                 SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, base.r, base.g, base.b, 0));
                 for (std::size_t li = 0; li < lines.size(); ++li) {
@@ -418,7 +449,8 @@ struct SdlRenderer::Impl {
                         TTF_Font* f = fontFor(fontPath, px, piece.style);
                         if (!f || piece.text.empty()) continue;
                         Color32 c = piece.style.colored ? piece.style.color : base;
-                        SDL_Surface* run = TTF_RenderUTF8_Blended(f, piece.text.c_str(), SDL_Color{c.r, c.g, c.b, 255});
+                        SDL_Surface* run =
+                            TTF_RenderUTF8_Blended(f, piece.text.c_str(), SDL_Color{c.r, c.g, c.b, 255});
                         if (!run) continue;
                         // Pieces never overlap, so copying keeps each glyph's own alpha.
                         SDL_SetSurfaceBlendMode(run, SDL_BLENDMODE_NONE);
@@ -437,13 +469,14 @@ struct SdlRenderer::Impl {
     }
 
     // Draws text inside rect; returns the block used (for the caret), or null.
-    const TextBlock* drawTextBlock(const std::string& text, const std::string& fontPath, int px, int wrapWidth,
-                                   TextAnchor align, Color color, float alpha, Rect rect) {
+    const TextBlock* drawTextBlock(const std::string& text, const std::string& fontPath, int px,
+                                   int wrapWidth, TextAnchor align, Color color, float alpha, Rect rect) {
         if (text.empty() || px <= 0) return nullptr;
         const TextBlock* b = textBlock(text, fontPath, px, wrapWidth, align, Color32::fromColor(color));
         if (!b) return nullptr;
-        SDL_FRect dst{std::round(rect.x + (rect.w - b->w) * anchorX(align)), std::round(rect.y + (rect.h - b->h) * anchorY(align)),
-                      static_cast<float>(b->w), static_cast<float>(b->h)};
+        SDL_FRect dst{std::round(rect.x + (rect.w - b->w) * anchorX(align)),
+                      std::round(rect.y + (rect.h - b->h) * anchorY(align)), static_cast<float>(b->w),
+                      static_cast<float>(b->h)};
         SDL_SetTextureAlphaMod(b->texture, alphaByte(color.a * alpha));
         SDL_RenderCopyF(renderer, b->texture, nullptr, &dst);
         return b;
@@ -498,7 +531,8 @@ struct SdlRenderer::Impl {
             setTint(*t, toSdl(sr->color));
             int flip = (fx ? SDL_FLIP_HORIZONTAL : 0) | (fy ? SDL_FLIP_VERTICAL : 0);
             // World angles turn anticlockwise; the screen's y points down.
-            SDL_RenderCopyExF(renderer, t->texture, &src, &dst, -rotation, nullptr, static_cast<SDL_RendererFlip>(flip));
+            SDL_RenderCopyExF(renderer, t->texture, &src, &dst, -rotation, nullptr,
+                              static_cast<SDL_RendererFlip>(flip));
         }
     }
 
@@ -533,7 +567,8 @@ struct SdlRenderer::Impl {
             drawRadial(t, src, dst, tinted, fill);
             return;
         }
-        SDL_FRect srcF{static_cast<float>(src.x), static_cast<float>(src.y), static_cast<float>(src.w), static_cast<float>(src.h)};
+        SDL_FRect srcF{static_cast<float>(src.x), static_cast<float>(src.y), static_cast<float>(src.w),
+                       static_cast<float>(src.h)};
         if (img.type == ImageType::Filled && fill < 1) {
             if (img.fillMethod == FillMethod::Horizontal) {
                 // from the left edge
@@ -554,7 +589,8 @@ struct SdlRenderer::Impl {
         setTint(*t, toSdl(tinted));
         // Whole texels: a partly filled bar cuts its picture at the nearest one.
         SDL_Rect cut{static_cast<int>(std::lround(srcF.x)), static_cast<int>(std::lround(srcF.y)),
-                     std::max(1, static_cast<int>(std::lround(srcF.w))), std::max(1, static_cast<int>(std::lround(srcF.h)))};
+                     std::max(1, static_cast<int>(std::lround(srcF.w))),
+                     std::max(1, static_cast<int>(std::lround(srcF.h)))};
         SDL_RenderCopyF(renderer, t->texture, &cut, &dst);
     }
 
@@ -597,8 +633,8 @@ struct SdlRenderer::Impl {
             SDL_SetTextureBlendMode(t->texture, SDL_BLENDMODE_BLEND);  // the vertices carry the tint's alpha
         }
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-        SDL_RenderGeometry(renderer, t ? t->texture : nullptr, verts.data(), static_cast<int>(verts.size()), idx.data(),
-                           static_cast<int>(idx.size()));
+        SDL_RenderGeometry(renderer, t ? t->texture : nullptr, verts.data(), static_cast<int>(verts.size()),
+                           idx.data(), static_cast<int>(idx.size()));
     }
 
     void drawText(const Text& text, const UIDrawItem& item) {
@@ -610,8 +646,8 @@ struct SdlRenderer::Impl {
         int px = std::clamp(static_cast<int>(std::lround(text.fontSize * std::abs(unit))), 1, 400);
         const InputField* field = text.gameObject().getComponentInParent<InputField>();
         bool caret = field && field->isFocused() && field->textComponent.get() == &text;
-        const TextBlock* b = drawTextBlock(text.text, text.font.path, px, static_cast<int>(item.rect.w), text.alignment, text.color,
-                                           item.alpha, item.rect);
+        const TextBlock* b = drawTextBlock(text.text, text.font.path, px, static_cast<int>(item.rect.w),
+                                           text.alignment, text.color, item.alpha, item.rect);
         // A focused field shows a blinking caret after its text.
         if (caret && (frame / 30) % 2 == 0) {
             TTF_Font* f = font(text.font.path, px, 0);
@@ -624,8 +660,8 @@ struct SdlRenderer::Impl {
                 x = item.rect.x + item.rect.w * anchorX(text.alignment);
                 y = item.rect.y + (item.rect.h - lh) * anchorY(text.alignment);
             }
-            fillRect({x + 1, y + lh * 0.1f, std::max(1.0f, px / 12.0f), lh * 0.8f}, {text.color.r, text.color.g, text.color.b,
-                                                                                    text.color.a * item.alpha});
+            fillRect({x + 1, y + lh * 0.1f, std::max(1.0f, px / 12.0f), lh * 0.8f},
+                     {text.color.r, text.color.g, text.color.b, text.color.a * item.alpha});
         }
     }
 
@@ -712,7 +748,8 @@ Picture SdlRenderer::capture() const {
     if (m.closed || !m.renderer) return {};
     Picture p(m.outputWidth(), m.outputHeight());
     if (p.empty()) return {};
-    if (SDL_RenderReadPixels(m.renderer, nullptr, SDL_PIXELFORMAT_RGBA32, p.rgba.data(), p.width * 4) != 0) return {};
+    if (SDL_RenderReadPixels(m.renderer, nullptr, SDL_PIXELFORMAT_RGBA32, p.rgba.data(), p.width * 4) != 0)
+        return {};
     for (std::size_t i = 3; i < p.rgba.size(); i += 4) p.rgba[i] = 255;
     return p;
 }
@@ -726,8 +763,12 @@ bool SdlRenderer::saveScreenshot(const std::string& path, std::string* error) co
     return savePng(p, path, error, true);
 }
 
-int SdlRenderer::width() const { return impl_->closed ? 0 : impl_->outputWidth(); }
-int SdlRenderer::height() const { return impl_->closed ? 0 : impl_->outputHeight(); }
+int SdlRenderer::width() const {
+    return impl_->closed ? 0 : impl_->outputWidth();
+}
+int SdlRenderer::height() const {
+    return impl_->closed ? 0 : impl_->outputHeight();
+}
 
 Vec2 SdlRenderer::windowToScreen(float x, float y) const {
     const Impl& m = *impl_;
@@ -738,14 +779,23 @@ Vec2 SdlRenderer::windowToScreen(float x, float y) const {
     return {x * m.outputWidth() / ww, y * m.outputHeight() / wh};
 }
 
-std::uint32_t SdlRenderer::windowId() const { return impl_->window ? SDL_GetWindowID(impl_->window) : 0; }
+std::uint32_t SdlRenderer::windowId() const {
+    return impl_->window ? SDL_GetWindowID(impl_->window) : 0;
+}
 void SdlRenderer::setWindowSize(int width, int height) {
-    if (!impl_->closed && impl_->window) SDL_SetWindowSize(impl_->window, std::max(1, width), std::max(1, height));
+    if (!impl_->closed && impl_->window)
+        SDL_SetWindowSize(impl_->window, std::max(1, width), std::max(1, height));
 }
 
-bool SdlRenderer::software() const { return impl_->software; }
-bool SdlRenderer::vsync() const { return impl_->vsync; }
+bool SdlRenderer::software() const {
+    return impl_->software;
+}
+bool SdlRenderer::vsync() const {
+    return impl_->vsync;
+}
 
-void SdlRenderer::close() { impl_->release(); }
+void SdlRenderer::close() {
+    impl_->release();
+}
 
 }  // namespace plat

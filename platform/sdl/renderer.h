@@ -29,7 +29,7 @@ namespace plat {
 // SDL's video and event subsystems, SDL_ttf and SDL2_image, from construction to destruction.
 // Sessions nest; the last one to end shuts SDL down. Never make one in static initialisation.
 class SdlSession {
-public:
+  public:
     SdlSession();
     ~SdlSession();
     SdlSession(const SdlSession&) = delete;
@@ -40,24 +40,24 @@ public:
     // The video driver in use ("x11", "dummy", "offscreen", ...), empty when not ok.
     std::string videoDriver() const;
 
-private:
+  private:
     bool ok_ = false;
     std::string error_;
 };
 
 struct RendererOptions {
     std::string title = "Glyphwrights";
-    int width = 1280;   // window size in pixels; landscape by default
+    int width = 1280;  // window size in pixels; landscape by default
     int height = 720;
     bool resizable = true;
-    bool hidden = false;     // tests and benchmarks draw without showing a window
-    bool software = false;   // byte-identical pictures under any driver (see above)
-    bool vsync = true;       // hardware renderer only
+    bool hidden = false;      // tests and benchmarks draw without showing a window
+    bool software = false;    // byte-identical pictures under any driver (see above)
+    bool vsync = true;        // hardware renderer only
     std::string contentRoot;  // empty: defaultContentRoot()
 };
 
 class SdlRenderer : public Renderer {
-public:
+  public:
     // Needs a live SdlSession. Null (and the reason in error) when no window could be made.
     static std::shared_ptr<SdlRenderer> create(const RendererOptions& options, std::string* error = nullptr);
     ~SdlRenderer() override;
@@ -88,7 +88,7 @@ public:
     // when the renderer is still held elsewhere (a World's draw hook).
     void close();
 
-private:
+  private:
     struct Impl;
     SdlRenderer();
     std::unique_ptr<Impl> impl_;

@@ -14,10 +14,10 @@ bool namedColor(std::string_view name, Color32& out) {
         Color32 c;
     };
     static const Named names[] = {
-        {"red", {255, 0, 0, 255}},      {"green", {0, 128, 0, 255}},    {"blue", {0, 0, 255, 255}},
-        {"white", {255, 255, 255, 255}}, {"black", {0, 0, 0, 255}},     {"yellow", {255, 255, 0, 255}},
-        {"orange", {255, 165, 0, 255}}, {"cyan", {0, 255, 255, 255}},   {"magenta", {255, 0, 255, 255}},
-        {"grey", {128, 128, 128, 255}}, {"gray", {128, 128, 128, 255}}, {"lime", {0, 255, 0, 255}},
+        {"red", {255, 0, 0, 255}},       {"green", {0, 128, 0, 255}},    {"blue", {0, 0, 255, 255}},
+        {"white", {255, 255, 255, 255}}, {"black", {0, 0, 0, 255}},      {"yellow", {255, 255, 0, 255}},
+        {"orange", {255, 165, 0, 255}},  {"cyan", {0, 255, 255, 255}},   {"magenta", {255, 0, 255, 255}},
+        {"grey", {128, 128, 128, 255}},  {"gray", {128, 128, 128, 255}}, {"lime", {0, 255, 0, 255}},
         {"purple", {128, 0, 128, 255}},
     };
     for (const auto& n : names) {
@@ -53,7 +53,8 @@ std::vector<Run> parseRichText(std::string_view text) {
                     next.italic = true;
                 } else if (tag.starts_with("color=")) {
                     std::string_view v = tag.substr(6);
-                    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'')) v = v.substr(1, v.size() - 2);
+                    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\''))
+                        v = v.substr(1, v.size() - 2);
                     Color32 c;
                     if (parseHexColor(v, c) || namedColor(v, c)) {
                         next.color = c;
@@ -107,7 +108,9 @@ std::vector<Line> layoutLines(const std::vector<Run>& runs, int wrapWidth,
             }
             bool blank = c == ' ' || c == '\t';
             std::size_t j = i;
-            while (j < r.text.size() && r.text[j] != '\n' && ((r.text[j] == ' ' || r.text[j] == '\t') == blank)) ++j;
+            while (j < r.text.size() && r.text[j] != '\n' &&
+                   ((r.text[j] == ' ' || r.text[j] == '\t') == blank))
+                ++j;
             std::string part = r.text.substr(i, j - i);
             if (blank) std::replace(part.begin(), part.end(), '\t', ' ');
             bool glued = !blank && i == 0 && !tokens.empty() && tokens.back().kind == Token::Word;

@@ -19,29 +19,44 @@ namespace {
 
 std::optional<Key> keyOf(SDL_Keycode k) {
     if (k >= SDLK_0 && k <= SDLK_9) return static_cast<Key>(static_cast<int>(Key::Alpha0) + (k - SDLK_0));
-    if (k >= SDLK_KP_1 && k <= SDLK_KP_9) return static_cast<Key>(static_cast<int>(Key::Alpha1) + (k - SDLK_KP_1));
+    if (k >= SDLK_KP_1 && k <= SDLK_KP_9)
+        return static_cast<Key>(static_cast<int>(Key::Alpha1) + (k - SDLK_KP_1));
     switch (k) {
-        case SDLK_KP_0: return Key::Alpha0;
+        case SDLK_KP_0:
+            return Key::Alpha0;
         case SDLK_ESCAPE:
-        case SDLK_AC_BACK: return Key::Escape;
-        case SDLK_BACKSPACE: return Key::Backspace;
+        case SDLK_AC_BACK:
+            return Key::Escape;
+        case SDLK_BACKSPACE:
+            return Key::Backspace;
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: return Key::Return;
-        case SDLK_TAB: return Key::Tab;
-        case SDLK_SPACE: return Key::Space;
-        default: return std::nullopt;
+        case SDLK_KP_ENTER:
+            return Key::Return;
+        case SDLK_TAB:
+            return Key::Tab;
+        case SDLK_SPACE:
+            return Key::Space;
+        default:
+            return std::nullopt;
     }
 }
 
 SDL_Keycode keycodeOf(Key k) {
-    if (k >= Key::Alpha0 && k <= Key::Alpha9) return SDLK_0 + (static_cast<int>(k) - static_cast<int>(Key::Alpha0));
+    if (k >= Key::Alpha0 && k <= Key::Alpha9)
+        return SDLK_0 + (static_cast<int>(k) - static_cast<int>(Key::Alpha0));
     switch (k) {
-        case Key::Escape: return SDLK_ESCAPE;
-        case Key::Backspace: return SDLK_BACKSPACE;
-        case Key::Return: return SDLK_RETURN;
-        case Key::Tab: return SDLK_TAB;
-        case Key::Space: return SDLK_SPACE;
-        default: return SDLK_UNKNOWN;
+        case Key::Escape:
+            return SDLK_ESCAPE;
+        case Key::Backspace:
+            return SDLK_BACKSPACE;
+        case Key::Return:
+            return SDLK_RETURN;
+        case Key::Tab:
+            return SDLK_TAB;
+        case Key::Space:
+            return SDLK_SPACE;
+        default:
+            return SDLK_UNKNOWN;
     }
 }
 
@@ -72,22 +87,28 @@ bool pumpWindowEvents(SdlRenderer& renderer, EventSystem& events) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-            case SDL_QUIT: open = false; break;
+            case SDL_QUIT:
+                open = false;
+                break;
             case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_CLOSE && e.window.windowID == renderer.windowId()) open = false;
+                if (e.window.event == SDL_WINDOWEVENT_CLOSE && e.window.windowID == renderer.windowId())
+                    open = false;
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
                 // Touches arrive as finger events; SDL's mouse copies of them would press twice.
                 if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
                 if (e.type == SDL_MOUSEBUTTONDOWN)
-                    events.pointerDown(renderer.windowToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+                    events.pointerDown(renderer.windowToScreen(static_cast<float>(e.button.x),
+                                                               static_cast<float>(e.button.y)));
                 else
-                    events.pointerUp(renderer.windowToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+                    events.pointerUp(renderer.windowToScreen(static_cast<float>(e.button.x),
+                                                             static_cast<float>(e.button.y)));
                 break;
             case SDL_MOUSEMOTION:
                 if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-                events.pointerMove(renderer.windowToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+                events.pointerMove(
+                    renderer.windowToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
                 break;
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
@@ -96,7 +117,8 @@ bool pumpWindowEvents(SdlRenderer& renderer, EventSystem& events) {
                 if (e.type == SDL_FINGERDOWN && !finger) finger = e.tfinger.fingerId;
                 if (!finger || *finger != e.tfinger.fingerId) break;
                 // Finger positions are fractions of the window.
-                Vec2 p{e.tfinger.x * static_cast<float>(renderer.width()), e.tfinger.y * static_cast<float>(renderer.height())};
+                Vec2 p{e.tfinger.x * static_cast<float>(renderer.width()),
+                       e.tfinger.y * static_cast<float>(renderer.height())};
                 if (e.type == SDL_FINGERDOWN) {
                     events.pointerDown(p);
                 } else if (e.type == SDL_FINGERMOTION) {
@@ -113,8 +135,11 @@ bool pumpWindowEvents(SdlRenderer& renderer, EventSystem& events) {
                 if (k && (!e.key.repeat || *k == Key::Backspace)) events.keyDown(*k);
                 break;
             }
-            case SDL_TEXTINPUT: events.textInput(e.text.text); break;
-            default: break;
+            case SDL_TEXTINPUT:
+                events.textInput(e.text.text);
+                break;
+            default:
+                break;
         }
     }
     return open;
@@ -234,7 +259,8 @@ WindowRun runWindowedDetailed(World& world, const WindowOptions& options) {
         if (world.quitRequested()) break;  // the game's own exit button
         if (!screenshot) {
             // What is left of this frame's share of a second, slept rather than spun.
-            double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) / static_cast<double>(ticksPerSecond);
+            double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) /
+                           static_cast<double>(ticksPerSecond);
             double left = frameSeconds - spent;
             if (left > 0.001) SDL_Delay(static_cast<Uint32>(left * 1000.0));
         }
@@ -257,6 +283,8 @@ WindowRun runWindowedDetailed(World& world, const WindowOptions& options) {
     return run;
 }
 
-int runWindowed(World& world, const WindowOptions& options) { return runWindowedDetailed(world, options).exitCode; }
+int runWindowed(World& world, const WindowOptions& options) {
+    return runWindowedDetailed(world, options).exitCode;
+}
 
 }  // namespace plat

@@ -40,8 +40,8 @@ struct WindowOptions {
 };
 
 struct WindowRun {
-    int exitCode = 0;        // 0, or 1 when no window opened or the screenshot was not saved
-    long long frames = 0;    // frames stepped
+    int exitCode = 0;      // 0, or 1 when no window opened or the screenshot was not saved
+    long long frames = 0;  // frames stepped
     bool closedByUser = false;
     std::string error;
 };

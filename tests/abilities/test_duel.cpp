@@ -26,7 +26,7 @@ namespace {
 
 // The controller without its start sequence: the test starts the first turn itself.
 class DuelBattle : public BattleManager {
-public:
+  public:
     void start() override {}
     void update() override {}
     using BattleManager::startNextTurn;
@@ -35,7 +35,7 @@ public:
 // Plays the unit's basic attack ("<hero> Attack") on the first living enemy.
 class BasicAttackAI : public AIManager {
     GW_COMPONENT(BasicAttackAI, AIManager)
-public:
+  public:
     void startAITurn() override {
         auto* bm = plat::find("BattleManager")->getComponent<BattleManager>();
         auto* cm = plat::find("CombatManager")->getComponent<CombatManager>();
@@ -87,7 +87,7 @@ TEST(Duel, TwoRosterHeroesFightUntilOneFalls) {
     };
     Glyphwright& assassin = field("Assassin", 1, -3);       // 90 health, initiative 14, 40 a strike
     Glyphwright& abomination = field("Abomination", 2, 3);  // 160 health, initiative 20, 40 a strike
-    run.step();  // both units take their battle health
+    run.step();                                             // both units take their battle health
     ASSERT_EQ(assassin.currentHealth, 90);
     ASSERT_EQ(abomination.currentHealth, 160);
     ASSERT_TRUE(assassin.cardDropArea);  // each hero's drop target from its template
@@ -101,7 +101,8 @@ TEST(Duel, TwoRosterHeroesFightUntilOneFalls) {
     int handedOver = -1;
     for (int frame = 0; frame < 100000 && !assassin.inactive && !abomination.inactive; ++frame) {
         // The player's side is played by the auto-combat button, once per turn.
-        const Glyphwright* acting = bm->currentCharacter ? bm->currentCharacter->getComponent<Glyphwright>() : nullptr;
+        const Glyphwright* acting =
+            bm->currentCharacter ? bm->currentCharacter->getComponent<Glyphwright>() : nullptr;
         if (acting && acting->teamNumber == 1 && bm->turnCount != handedOver) {
             handedOver = bm->turnCount;
             bm->autoTurn();

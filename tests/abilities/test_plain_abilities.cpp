@@ -27,13 +27,13 @@
 namespace {
 
 class StillBattle : public BattleManager {
-public:
+  public:
     void start() override {}
     void update() override {}
 };
 
 class Catalogue : public ::testing::Test {
-protected:
+  protected:
     plat::World w;
     plat::TestServices services;
     plat::HeadlessRunner run{w};
@@ -71,7 +71,8 @@ protected:
     }
 
     Ability& ability(Glyphwright& owner, const std::string& templateName) {
-        plat::SceneObject* o = w.instantiate(*w.templates().get("abilities/" + templateName), &owner.gameObject());
+        plat::SceneObject* o =
+            w.instantiate(*w.templates().get("abilities/" + templateName), &owner.gameObject());
         owner.selectedAbilities.emplace_back(o);
         return *o->getComponent<Ability>();
     }
@@ -99,7 +100,9 @@ struct UseCase {
     int healthAfter;  // of the unit aimed at: enemies start at 300/300, allies and the caster at 100/300
 };
 
-void PrintTo(const UseCase& c, std::ostream* os) { *os << c.ability << " roll " << c.critRoll; }
+void PrintTo(const UseCase& c, std::ostream* os) {
+    *os << c.ability << " roll " << c.critRoll;
+}
 
 class PlainUse : public Catalogue, public ::testing::WithParamInterface<UseCase> {};
 
@@ -131,20 +134,21 @@ TEST_P(PlainUse, RunsTheHitPipelineOnceOnTheCurrentTarget) {
 // 25 x 1.1 = 27.5 gives 28.
 INSTANTIATE_TEST_SUITE_P(
     Table, PlainUse,
-    ::testing::Values(UseCase{"AbominationAttack", Aim::Enemy, 99, 260}, UseCase{"AssassinAttack", Aim::Enemy, 99, 260},
-                      UseCase{"AssassinAttack", Aim::Enemy, 1, 240}, UseCase{"BattleVeteran", Aim::Enemy, 99, 272},
-                      UseCase{"Blizzard", Aim::Enemy, 99, 270}, UseCase{"BloodKnightAttack", Aim::Enemy, 99, 268},
-                      UseCase{"BoneSpike", Aim::Enemy, 99, 240}, UseCase{"CauterizeWounds", Aim::Self, 99, 145},
-                      UseCase{"CircleOfHealing", Aim::Ally, 99, 155}, UseCase{"FanOfBlades", Aim::Enemy, 99, 275},
-                      UseCase{"FlameBearerAttack", Aim::Enemy, 99, 260}, UseCase{"FlashHeal", Aim::Ally, 99, 130},
-                      UseCase{"FlashHeal", Aim::Ally, 1, 160}, UseCase{"FocusedStrike", Aim::Enemy, 99, 230},
-                      UseCase{"HealingVapors", Aim::Ally, 99, 125}, UseCase{"Immolate", Aim::Enemy, 99, 235},
-                      UseCase{"ImpenetrableDefenses", Aim::Enemy, 99, 280},
-                      UseCase{"MageHunterAttack", Aim::Enemy, 99, 262}, UseCase{"MendFlesh", Aim::Ally, 99, 140},
-                      UseCase{"PrecisionShot", Aim::Enemy, 99, 255}, UseCase{"PriestHeal", Aim::Ally, 99, 140},
-                      UseCase{"PurgingSlash", Aim::Enemy, 99, 258}, UseCase{"Reap", Aim::Enemy, 99, 225},
-                      UseCase{"ShadyTactics", Aim::Self, 99, 120}, UseCase{"ThunderousStrike", Aim::Enemy, 99, 232},
-                      UseCase{"WallOfFire", Aim::Enemy, 99, 265}),
+    ::testing::Values(
+        UseCase{"AbominationAttack", Aim::Enemy, 99, 260}, UseCase{"AssassinAttack", Aim::Enemy, 99, 260},
+        UseCase{"AssassinAttack", Aim::Enemy, 1, 240}, UseCase{"BattleVeteran", Aim::Enemy, 99, 272},
+        UseCase{"Blizzard", Aim::Enemy, 99, 270}, UseCase{"BloodKnightAttack", Aim::Enemy, 99, 268},
+        UseCase{"BoneSpike", Aim::Enemy, 99, 240}, UseCase{"CauterizeWounds", Aim::Self, 99, 145},
+        UseCase{"CircleOfHealing", Aim::Ally, 99, 155}, UseCase{"FanOfBlades", Aim::Enemy, 99, 275},
+        UseCase{"FlameBearerAttack", Aim::Enemy, 99, 260}, UseCase{"FlashHeal", Aim::Ally, 99, 130},
+        UseCase{"FlashHeal", Aim::Ally, 1, 160}, UseCase{"FocusedStrike", Aim::Enemy, 99, 230},
+        UseCase{"HealingVapors", Aim::Ally, 99, 125}, UseCase{"Immolate", Aim::Enemy, 99, 235},
+        UseCase{"ImpenetrableDefenses", Aim::Enemy, 99, 280},
+        UseCase{"MageHunterAttack", Aim::Enemy, 99, 262}, UseCase{"MendFlesh", Aim::Ally, 99, 140},
+        UseCase{"PrecisionShot", Aim::Enemy, 99, 255}, UseCase{"PriestHeal", Aim::Ally, 99, 140},
+        UseCase{"PurgingSlash", Aim::Enemy, 99, 258}, UseCase{"Reap", Aim::Enemy, 99, 225},
+        UseCase{"ShadyTactics", Aim::Self, 99, 120}, UseCase{"ThunderousStrike", Aim::Enemy, 99, 232},
+        UseCase{"WallOfFire", Aim::Enemy, 99, 265}),
     [](const ::testing::TestParamInfo<UseCase>& i) {
         return std::string(i.param.ability) + (i.param.critRoll < 50 ? "Crit" : "");
     });
@@ -271,7 +275,9 @@ struct TextCase {
     const char* text;
 };
 
-void PrintTo(const TextCase& c, std::ostream* os) { *os << c.ability << " " << c.damage; }
+void PrintTo(const TextCase& c, std::ostream* os) {
+    *os << c.ability << " " << c.damage;
+}
 
 class Descriptions : public Catalogue, public ::testing::WithParamInterface<TextCase> {};
 
@@ -293,11 +299,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TextCase{"AbominationAttack", 40, 0, false, "A basic attack that deals 40 to an enemy."},
         TextCase{"AssassinAttack", 40, 0, false, "A basic attack that deals 42 to an enemy."},
-        TextCase{"BattleVeteran", 40, 10, true,
-                 "An instant attack that deals 42 damage, additionally increaes damage done by all allies by 10 "
-                 "percent."},
-        TextCase{"BattleVeteran", 40, 20, false,
-                 "An instant attack that deals 42 damage, additionally increaes damage done by all allies by 21."},
+        TextCase{
+            "BattleVeteran", 40, 10, true,
+            "An instant attack that deals 42 damage, additionally increaes damage done by all allies by 10 "
+            "percent."},
+        TextCase{
+            "BattleVeteran", 40, 20, false,
+            "An instant attack that deals 42 damage, additionally increaes damage done by all allies by 21."},
         TextCase{"Blizzard", 40, 0, false, "Hit all enemy Glyphwrights dealing 42 damage to each enemy."},
         TextCase{"BloodKnightAttack", 40, 0, false, "A basic attack that deals 42 to an enemy."},
         TextCase{"BoneSpike", 40, 0, false, "A strong attack that deals 42 damage."},
@@ -307,15 +315,18 @@ INSTANTIATE_TEST_SUITE_P(
                  "An area of effect attack that hits all enemy Glyphwrights dealing 42 to each enemy."},
         TextCase{"FlameBearerAttack", 40, 0, false, "A basic attack that deals 42 to an enemy."},
         TextCase{"FlashHeal", -40, 0, false, "Instantly heal target Glyphwright for 42 damage."},
-        TextCase{"FocusedStrike", 40, 0, false, "A strong attack that deals 40. damage to target Glyphwright."},
+        TextCase{"FocusedStrike", 40, 0, false,
+                 "A strong attack that deals 40. damage to target Glyphwright."},
         TextCase{"HealingVapors", -40, 0, false, "Heal all ally Glyphwrights for 42 damage."},
         TextCase{"Immolate", 40, 0, false, "A strong attack that deals 42. damage to target Glyphwright."},
-        TextCase{"ImpenetrableDefenses", 40, 10, true,
-                 "An instant attack that deals 42 damage, additionally reduces damage taken by all allies by 10 "
-                 "percent."},
-        TextCase{"ImpenetrableDefenses", 40, 20, false,
-                 "An instant attack that deals 42 damage, additionally reduces damage taken by all allies by 21 "
-                 "damage."},
+        TextCase{
+            "ImpenetrableDefenses", 40, 10, true,
+            "An instant attack that deals 42 damage, additionally reduces damage taken by all allies by 10 "
+            "percent."},
+        TextCase{
+            "ImpenetrableDefenses", 40, 20, false,
+            "An instant attack that deals 42 damage, additionally reduces damage taken by all allies by 21 "
+            "damage."},
         TextCase{"MageHunterAttack", 40, 0, false, "A basic attack that deals 40 to an enemy."},
         TextCase{"MendFlesh", -40, 0, false, "Heal target Glyphwright for 42 damage."},
         TextCase{"PrecisionShot", 40, 0, false,
@@ -324,21 +335,28 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"PurgingSlash", 40, 0, false, "A basic attack that deals 42 damage."},
         TextCase{"Reap", 40, 0, false, "A strong attack that deals 42 damage."},
         TextCase{"ShadyTactics", -20, 5, true,
-                 "An instant ability that heals the Sword Master 21 damage, additionally increases ally Glyphwrights "
+                 "An instant ability that heals the Sword Master 21 damage, additionally increases ally "
+                 "Glyphwrights "
                  "critical strike chance for abilities by 5 percent."},
         TextCase{"ShadyTactics", 20, 5, false,
-                 "An instant ability that heals the Sword Master 21 damage, additionally increases ally Glyphwrights "
+                 "An instant ability that heals the Sword Master 21 damage, additionally increases ally "
+                 "Glyphwrights "
                  "critical strike chance for abilities by 5"},
-        TextCase{"ThunderousStrike", 40, 0, false, "A strong attack that deals 42 damage to target Glyphwright."},
-        TextCase{"WallOfFire", 40, 0, false,
-                 "Hit all enemy Glyphwrights dealing 42 damage to each enemy. This ability cannot be dodged."},
-        TextCase{"AxeSpecialist", 0, 10, true,
-                 "A passve that increase the Glyphwrights crit chance for all equipped abilities by 10 percent."},
+        TextCase{"ThunderousStrike", 40, 0, false,
+                 "A strong attack that deals 42 damage to target Glyphwright."},
+        TextCase{
+            "WallOfFire", 40, 0, false,
+            "Hit all enemy Glyphwrights dealing 42 damage to each enemy. This ability cannot be dodged."},
+        TextCase{
+            "AxeSpecialist", 0, 10, true,
+            "A passve that increase the Glyphwrights crit chance for all equipped abilities by 10 percent."},
         TextCase{"AxeSpecialist", 0, 10, false,
                  "A passve that increase the Glyphwrights crit chance for all equipped abilities by 10"},
-        TextCase{"HolyAura", 0, 10, true, "A passve that increases healing done by the Priest by 10 percent."},
+        TextCase{"HolyAura", 0, 10, true,
+                 "A passve that increases healing done by the Priest by 10 percent."},
         TextCase{"HolyAura", 0, 10, false, "A passve that increases healing done by the Priest by 10"},
-        TextCase{"ShadowForm", 0, 10, true, "A passive that increases damage done by the Priest by 10 percent."},
+        TextCase{"ShadowForm", 0, 10, true,
+                 "A passive that increases damage done by the Priest by 10 percent."},
         TextCase{"ShadowForm", 0, 10, false, "A passive that increases damage done by the Priest by 10"},
         TextCase{"Stalwart", 0, 5, true, "A passve that reduces damage taken by all allies by 5 percent."},
         TextCase{"Stalwart", 0, 5, false, "A passve that reduces damage taken by all allies by 5"}),

@@ -36,10 +36,12 @@ inline GlyphwrightData record(const std::string& name, int order, bool inParty =
     return r;
 }
 
-inline Glyphwright& unitOf(const plat::Ref<plat::SceneObject>& o) { return *o->getComponent<Glyphwright>(); }
+inline Glyphwright& unitOf(const plat::Ref<plat::SceneObject>& o) {
+    return *o->getComponent<Glyphwright>();
+}
 
 class BattleScene : public ::testing::Test {
-protected:
+  protected:
     BattleScene() {
         resetRecords();
         PlayerStatus::experience = 500;  // not the first battle: no tutorial opening

@@ -31,7 +31,7 @@ namespace screen_test {
 // The controller without its start sequence, with the turn start reachable.
 class ScreenBattle : public BattleManager {
     GW_COMPONENT(ScreenBattle, BattleManager)
-public:
+  public:
     void start() override {}
     void update() override {}
     using BattleManager::startNextTurn;
@@ -40,14 +40,14 @@ public:
 // An ability that counts how often it was carried out.
 class ScreenAbility : public Ability {
     GW_COMPONENT(ScreenAbility, Ability)
-public:
+  public:
     int uses = 0;
     void useAbility() override { ++uses; }
     std::string getDescription() override { return "Strikes the target."; }
 };
 
 class ScreenFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         PlayerStatus::reset();
         LevelManager::reset();
@@ -95,7 +95,8 @@ protected:
         return *g;
     }
 
-    ScreenAbility& addAbility(Glyphwright& unit, const std::string& name, const std::string& type = "offense") {
+    ScreenAbility& addAbility(Glyphwright& unit, const std::string& name,
+                              const std::string& type = "offense") {
         plat::SceneObject* o = w.create(name, &unit.gameObject());
         auto* a = o->addComponent<ScreenAbility>();
         a->abilityName = name;

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "battle/ui_manager.h"
-#include "frontend/tutorial_screens.h"
 #include "battle_scene_fixture.h"
+#include "frontend/tutorial_screens.h"
 #include "model/combat_manager.h"
 #include "platform/input.h"
 #include "platform/sprite.h"
@@ -20,14 +20,14 @@ namespace {
 
 // The controller without its start sequence, its single steps reachable.
 class StepBattle : public BattleManager {
-public:
+  public:
     void start() override {}
     using BattleManager::chooseLevel;
     using BattleManager::setHordeWaveMultiplier;
 };
 
 class BattleEnd : public BattleScene {
-protected:
+  protected:
     // A hand-made controller with just the objects a single step needs.
     StepBattle& stepBattle() {
         auto* b = w.create("BattleManager")->addComponent<StepBattle>();
@@ -62,16 +62,18 @@ protected:
         run.step();
     }
     plat::SceneObject& countdownPanel() { return *battle->uiManager->startingCountdown->parent(); }
-    std::string countdownText() { return battle->uiManager->startingCountdown->getComponent<plat::Text>()->text; }
+    std::string countdownText() {
+        return battle->uiManager->startingCountdown->getComponent<plat::Text>()->text;
+    }
 };
 
 TEST_F(BattleEnd, HordeMultiplierAndWaveLabelsFollowTheWave) {
     StepBattle& b = stepBattle();
     b.waveText = &text("WaveText", false);
     b.waveMultiplierText = &text("WaveMultiplierText", false);
-    const std::vector<std::pair<int, float>> table{{1, 1},    {4, 1},  {5, 1.5f}, {9, 1.5f},  {10, 2},
-                                                   {14, 2},   {15, 2.5f}, {19, 2.5f}, {20, 3}, {24, 3},
-                                                   {25, 3.5f}, {40, 3.5f}};
+    const std::vector<std::pair<int, float>> table{{1, 1},  {4, 1},  {5, 1.5f},  {9, 1.5f},
+                                                   {10, 2}, {14, 2}, {15, 2.5f}, {19, 2.5f},
+                                                   {20, 3}, {24, 3}, {25, 3.5f}, {40, 3.5f}};
     for (const auto& [wave, multiplier] : table) {
         SCOPED_TRACE(wave);
         b.waveNumber = wave;
@@ -98,7 +100,8 @@ TEST_F(BattleEnd, SnowBackdropNeverRains) {
         int backdrop, weatherRoll;
         bool rain, snow;
     };
-    const std::vector<Case> cases{{0, 49, false, false}, {0, 50, true, false}, {1, 99, false, true}, {1, 0, false, true}};
+    const std::vector<Case> cases{
+        {0, 49, false, false}, {0, 50, true, false}, {1, 99, false, true}, {1, 0, false, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.backdrop * 100 + c.weatherRoll);
         plat::World scene;

@@ -23,7 +23,7 @@ namespace {
 // A strike that takes its damage straight off the target; the resolver then fells it.
 class TestStrike : public Ability {
     GW_COMPONENT(TestStrike, Ability)
-public:
+  public:
     void useAbility() override {
         CombatManager& cm = *plat::find("CombatManager")->getComponent<CombatManager>();
         if (cm.currentTarget) cm.currentTarget->getComponent<Glyphwright>()->currentHealth -= damage;
@@ -37,7 +37,7 @@ enum class Decision { Strike, Pass };
 // living enemy with the first offensive card in hand, or end the turn.
 class ScriptedTurns : public plat::Component, public AIInterface {
     GW_COMPONENT(ScriptedTurns, plat::Component)
-public:
+  public:
     static inline std::map<int, std::vector<Decision>> scripts;
     static inline std::map<int, std::size_t> played;
 
@@ -46,7 +46,8 @@ public:
         BattleManager& bm = *plat::find("BattleManager")->getComponent<BattleManager>();
         CombatManager& cm = *plat::find("CombatManager")->getComponent<CombatManager>();
         const auto& script = scripts[me.teamNumber];
-        const Decision next = script.empty() ? Decision::Pass : script[played[me.teamNumber]++ % script.size()];
+        const Decision next =
+            script.empty() ? Decision::Pass : script[played[me.teamNumber]++ % script.size()];
         plat::SceneObject* target = nullptr;
         for (const auto& o : bm.activeGlyphwrights) {
             const Glyphwright& g = *o->getComponent<Glyphwright>();
@@ -78,7 +79,8 @@ public:
 std::string testHero(const std::string& stem, int initiative) {
     return R"({"name": ")" + stem + R"(", "tag": "Glyphwright",
       "components": [
-        {"type": "Glyphwright", "displayName": "Test )" + stem + R"(", "initiative": )" + std::to_string(initiative) +
+        {"type": "Glyphwright", "displayName": "Test )" +
+           stem + R"(", "initiative": )" + std::to_string(initiative) +
            R"(, "originalHealth": 100, "maxHealth": 100, "currentHealth": 100, "evasion": 0, "level": 1,
          "isMelee": true, "animator": "/Sprite", "spriteRenderer": "/Sprite", "skins": ["/Skins/Default"],
          "defaultAbilities": ["@test/Strike", "@test/Guard"], "allAbilities": ["@test/Strike", "@test/Guard"]},
@@ -90,7 +92,7 @@ std::string testHero(const std::string& stem, int initiative) {
 }
 
 class BattleFlow : public BattleScene {
-protected:
+  protected:
     BattleFlow() {
         plat::registerComponent<TestStrike>();
         plat::registerComponent<ScriptedTurns>();
@@ -107,7 +109,8 @@ protected:
             if (e.path().extension() == ".json") stems.push_back(e.path().stem().string());
         }
         std::sort(stems.begin(), stems.end());
-        for (const std::string& stem : stems) templates.loadFromText("heroes/" + stem, testHero(stem, initiative++));
+        for (const std::string& stem : stems)
+            templates.loadFromText("heroes/" + stem, testHero(stem, initiative++));
         party = {"Test " + stems[0], "Test " + stems[1], "Test " + stems[2]};
         registerBattleScenes(w);
     }
@@ -116,13 +119,14 @@ protected:
     void loadPractice() {
         LevelManager::level = 0;
         PlayerStatus::level = 1;
-        PlayerStatus::allGlyphwrightData.allGlyphwrightData = {record(party[0], 1, true, 1), record(party[1], 2, true, 1),
-                                                               record(party[2], 3, true, 1)};
+        PlayerStatus::allGlyphwrightData.allGlyphwrightData = {
+            record(party[0], 1, true, 1), record(party[1], 2, true, 1), record(party[2], 3, true, 1)};
         w.loadScene("Battle");
         battle = w.find("BattleManager")->getComponent<BattleManager>();
     }
     bool playerActs() const {
-        return battle->currentCharacter && battle->currentCharacter->getComponent<Glyphwright>()->teamNumber == 1;
+        return battle->currentCharacter &&
+               battle->currentCharacter->getComponent<Glyphwright>()->teamNumber == 1;
     }
     // The player's turns go through the auto-combat button, which hands them to the same list.
     void playUntilOver(double maxSeconds = 900) {
@@ -210,7 +214,7 @@ TEST_F(BattleFlow, SurrenderWhileTheWinningStrikeIsPlayingOutHandsOverOnce) {
     EXPECT_FALSE(results().victory);
 
     run.runFor(20);
-    EXPECT_EQ(living(2), 0);                  // the strike landed after the surrender
+    EXPECT_EQ(living(2), 0);                 // the strike landed after the surrender
     EXPECT_FALSE(battle->currentCharacter);  // and its turn ended
     EXPECT_EQ(battle->turnCount, turns);
     EXPECT_EQ(results().timesStarted(), 1);

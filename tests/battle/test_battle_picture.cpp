@@ -24,7 +24,7 @@
 namespace {
 
 class BattlePicture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         session = std::make_unique<plat::SdlSession>();
         if (!session->ok()) GTEST_SKIP() << "SDL video unavailable: " << session->error();
@@ -59,8 +59,8 @@ TEST_F(BattlePicture, ABattleInProgressShowsItsUnitFramesWithTheirHealth) {
     ASSERT_TRUE(run.runUntil(
         [&] {
             SimpleDecisionList::equip(world);
-            const Glyphwright* acting = battle->currentCharacter ? battle->currentCharacter->getComponent<Glyphwright>()
-                                                                 : nullptr;
+            const Glyphwright* acting =
+                battle->currentCharacter ? battle->currentCharacter->getComponent<Glyphwright>() : nullptr;
             return acting && acting->teamNumber == 1;
         },
         120));

@@ -36,7 +36,10 @@ TEST(InitiativePlacement, SlotsHoldTheSixSoonestFramesByTick) {
          20,
          {{0}, {1}, {2}, {3}, {4}, {5}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}}},
         // Frames 4, 5 and 6 share tick 9 across the cut: the later-made two remain.
-        {"equal ticks across the cut keep the later-made", {1, 2, 3, 8, 9, 9, 9}, 0, 10,
+        {"equal ticks across the cut keep the later-made",
+         {1, 2, 3, 8, 9, 9, 9},
+         0,
+         10,
          {{}, {0}, {1}, {2}, {}, {}, {}, {}, {3}, {6, 5}}},
         {"a frame beyond the last slot is not shown", {0, 7}, 0, 4, {{0}, {}, {}, {}}},
         {"a frame behind the tick counter is not shown", {3, 4}, 4, 2, {{1}, {}}},
@@ -59,19 +62,28 @@ TEST(BattleScreenTemplates, CarryTheObjectsTheScreenLooksUp) {
         std::vector<const char*> paths;
     };
     const std::vector<Contract> contracts{
-        {"ui/PlayerUnitFrame", "GlyphwrightHealthBarSmall",
-         {"Name", "HealthBar", "RoleFrame/Damage", "RoleFrame/Tank", "RoleFrame/Healer", "Avatar Frame/Mask/Avatar",
-          "BuffsGrid", "DebuffGrid", "Red Border"}},
-        {"ui/OpponentUnitFrame", "GlyphwrightHealthBarSmall", {"Name", "HealthBar", "RoleFrame/Tank", "Red Border"}},
-        {"ui/InitiativeFrameSmall", "InitiativeOrderFrame", {"Avatar Frame/Avatar", "BackgroundFrame/Background"}},
-        {"ui/InitiativeFrameCurrent", "InitiativeOrderFrame", {"Avatar Frame/Avatar", "BackgroundFrame/Background"}},
-        {"ui/AbilityCard", "",
-         {"MaskLayer/Icon", "CardBack", "CardBack/Mask/CharacterPortrait", "AbilityName", "Description", "Damage",
-          "AbilityTypeColor", "AbilityTypeColorMirror", "CastTimeText", "RunicChargeCost"}},
-        {"ui/BattleScreen", "",
+        {"ui/PlayerUnitFrame",
+         "GlyphwrightHealthBarSmall",
+         {"Name", "HealthBar", "RoleFrame/Damage", "RoleFrame/Tank", "RoleFrame/Healer",
+          "Avatar Frame/Mask/Avatar", "BuffsGrid", "DebuffGrid", "Red Border"}},
+        {"ui/OpponentUnitFrame",
+         "GlyphwrightHealthBarSmall",
+         {"Name", "HealthBar", "RoleFrame/Tank", "Red Border"}},
+        {"ui/InitiativeFrameSmall",
+         "InitiativeOrderFrame",
+         {"Avatar Frame/Avatar", "BackgroundFrame/Background"}},
+        {"ui/InitiativeFrameCurrent",
+         "InitiativeOrderFrame",
+         {"Avatar Frame/Avatar", "BackgroundFrame/Background"}},
+        {"ui/AbilityCard",
+         "",
+         {"MaskLayer/Icon", "CardBack", "CardBack/Mask/CharacterPortrait", "AbilityName", "Description",
+          "Damage", "AbilityTypeColor", "AbilityTypeColorMirror", "CastTimeText", "RunicChargeCost"}},
+        {"ui/BattleScreen",
+         "",
          {"TurnCounter", "BattleClarityBar", "InitiativeTrack", "DeckHolder/PrimaryAbilityButtonContainer",
-          "DeckHolder/DiscardAreaGraphic", "DeckHolder/Mask/CharacterPortrait", "GameEnd/Header", "GameEnd/TryAgain",
-          "GameEnd/MainMenu", "GameEnd/Forge", "Options/Surrender", "InputBlocker",
+          "DeckHolder/DiscardAreaGraphic", "DeckHolder/Mask/CharacterPortrait", "GameEnd/Header",
+          "GameEnd/TryAgain", "GameEnd/MainMenu", "GameEnd/Forge", "Options/Surrender", "InputBlocker",
           "AbilityDescription/AbilityDescriptionLog/Scroll Rect/Content/Description"}},
     };
     for (const Contract& c : contracts) {
@@ -82,11 +94,16 @@ TEST(BattleScreenTemplates, CarryTheObjectsTheScreenLooksUp) {
     }
     // Role icons start hidden; the frame shows the one of its unit.
     for (const char* role : {"Damage", "Tank", "Healer"}) {
-        EXPECT_FALSE(w.templates().get("ui/PlayerUnitFrame")->findChild(std::string("RoleFrame/") + role)->activeSelf());
+        EXPECT_FALSE(w.templates()
+                         .get("ui/PlayerUnitFrame")
+                         ->findChild(std::string("RoleFrame/") + role)
+                         ->activeSelf());
     }
     EXPECT_NE(w.templates().get("ui/InitiativeFrameSmall")->getComponent<InitiativeOrderFrame>(), nullptr);
-    EXPECT_EQ(w.templates().get("ui/AbilityCard")->findChild("SelectedIndicator")->tag, "AbilityButtonIndicator");
-    EXPECT_EQ(w.templates().get("ui/BattleScreen")->findChild("AbilityDescription")->tag, "AbilityDescriptionLog");
+    EXPECT_EQ(w.templates().get("ui/AbilityCard")->findChild("SelectedIndicator")->tag,
+              "AbilityButtonIndicator");
+    EXPECT_EQ(w.templates().get("ui/BattleScreen")->findChild("AbilityDescription")->tag,
+              "AbilityDescriptionLog");
     for (const char* marker : {"Timer", "StunnedIcon"}) {
         plat::SceneObject* t = w.templates().get(std::string("ui/") + marker);
         EXPECT_EQ(t->name, marker);
@@ -174,7 +191,8 @@ TEST_F(ScreenFixture, UnitFramesShowNameHealthRoleAndPortraitInListOrder) {
     EXPECT_EQ(frame.findChild("Name")->getComponent<plat::Text>()->text, "Knight");
     EXPECT_EQ(frame.findChild("HealthBar")->getComponentInChildren<plat::Text>(true)->text, "87");
     EXPECT_FLOAT_EQ(frame.findChild("HealthBar")->getComponent<plat::ProgressBar>()->fill(), 0.87f);
-    EXPECT_FLOAT_EQ(healer.healthBar->findChild("HealthBar")->getComponent<plat::ProgressBar>()->fill(), 1.0f);
+    EXPECT_FLOAT_EQ(healer.healthBar->findChild("HealthBar")->getComponent<plat::ProgressBar>()->fill(),
+                    1.0f);
     EXPECT_EQ(frame.findChild("Avatar Frame/Mask/Avatar")->getComponent<plat::Image>()->sprite.path,
               "portraits/Knight.png");
     EXPECT_FLOAT_EQ(frame.transform.localRotation, 15);
@@ -215,7 +233,7 @@ TEST_F(ScreenFixture, HordeWaveHidesEarlierOpponentFramesAndKeepsThePlayers) {
 // ---------------------------------------------------------------- the initiative track
 
 class InitiativeTrack : public ScreenFixture {
-protected:
+  protected:
     // The frames placed in each slot, as (unit portrait, current?) in child order.
     std::vector<std::vector<std::string>> drawing() const {
         std::vector<std::vector<std::string>> slots;
@@ -223,7 +241,8 @@ protected:
             std::vector<std::string> frames;
             for (plat::SceneObject* frame : slot->children()) {
                 if (frame->pendingDestroy()) continue;
-                std::string portrait = frame->findChild("Avatar Frame/Avatar")->getComponent<plat::Image>()->sprite.path;
+                std::string portrait =
+                    frame->findChild("Avatar Frame/Avatar")->getComponent<plat::Image>()->sprite.path;
                 portrait = portrait.substr(portrait.find('/') + 1);
                 portrait = portrait.substr(0, portrait.find('.'));
                 frames.push_back(portrait + (frame->findChild("CurrentGlow") ? "*" : ""));
@@ -261,8 +280,9 @@ TEST_F(InitiativeTrack, BattleStartPlacesTheSixSoonestWithTheActingUnitLargeInSl
     EXPECT_NE(background(ui->initiativeOrderFrames[0]), ui->redColor.toColor());
     EXPECT_EQ(background(ui->initiativeOrderFrames[1]), ui->redColor.toColor());
     // Frames left outside the track are not drawn.
-    const auto placed = std::count_if(ui->initiativeOrderFrames.begin(), ui->initiativeOrderFrames.end(),
-                                      [&](const auto& fr) { return fr->isDescendantOf(ui->initiativeFrameContainer.get()); });
+    const auto placed =
+        std::count_if(ui->initiativeOrderFrames.begin(), ui->initiativeOrderFrames.end(),
+                      [&](const auto& fr) { return fr->isDescendantOf(ui->initiativeFrameContainer.get()); });
     EXPECT_EQ(placed, 6);
 
     // A redraw replaces the drawing.
@@ -281,7 +301,8 @@ TEST_F(InitiativeTrack, SharedTicksFallenUnitsAndNoActingUnit) {
     ui->updateInitiativeOrderFrames();
 
     // Between turns every current frame is small; the unit later in the preview stands first.
-    EXPECT_EQ(drawing(), (std::vector<std::vector<std::string>>{{"Late", "Early"}, {}, {}, {"Late", "Early"}}));
+    EXPECT_EQ(drawing(),
+              (std::vector<std::vector<std::string>>{{"Late", "Early"}, {}, {}, {"Late", "Early"}}));
     EXPECT_EQ(ui->initiativeOrderFrames.size(), 4u);
 }
 
@@ -289,7 +310,8 @@ TEST_F(InitiativeTrack, MarkersShowCastingAndStunnedUnits) {
     auto withMarkers = [&](const char* name) -> Glyphwright& {
         Glyphwright& g = addUnit(name, 1, 10, 0);
         for (const char* marker : {"Timer", "StunnedIcon"}) {
-            plat::SceneObject* m = w.instantiate(*w.templates().get(std::string("ui/") + marker), &g.gameObject());
+            plat::SceneObject* m =
+                w.instantiate(*w.templates().get(std::string("ui/") + marker), &g.gameObject());
             m->name = marker;
         }
         return g;
@@ -307,7 +329,9 @@ TEST_F(InitiativeTrack, MarkersShowCastingAndStunnedUnits) {
 
     ui->updateInitiativeOrderFrames();
 
-    auto shown = [](Glyphwright& g, const char* marker) { return g.gameObject().findChild(marker)->activeSelf(); };
+    auto shown = [](Glyphwright& g, const char* marker) {
+        return g.gameObject().findChild(marker)->activeSelf();
+    };
     EXPECT_TRUE(shown(caster, "Timer"));
     EXPECT_FALSE(shown(caster, "StunnedIcon"));
     EXPECT_FALSE(shown(stunned, "Timer"));
@@ -328,18 +352,20 @@ TEST_F(InitiativeTrack, TurnStartRedrawsFromTheControllersPreview) {
     battle->startNextTurn();
 
     EXPECT_EQ(battle->currentCharacter.get(), &hero.gameObject());
-    EXPECT_EQ(drawing(), (std::vector<std::vector<std::string>>{{"Hero*"}, {}, {}, {"Foe"}, {}, {}, {}, {}, {}, {},
-                                                                 {"Hero"}, {}, {}, {}, {}, {"Foe"}}));
+    EXPECT_EQ(drawing(),
+              (std::vector<std::vector<std::string>>{
+                  {"Hero*"}, {}, {}, {"Foe"}, {}, {}, {}, {}, {}, {}, {"Hero"}, {}, {}, {}, {}, {"Foe"}}));
 }
 
 // ---------------------------------------------------------------- buttons
 
 class ScreenButtons : public ScreenFixture {
-protected:
+  protected:
     void SetUp() override {
         ScreenFixture::SetUp();
         for (const char* scene : {"MainMenu", "ManageRunes", "ManageDeck", "CampaignMap"}) {
-            w.registerScene(scene, [scene](plat::World& world) { world.create(std::string(scene) + "Root"); });
+            w.registerScene(scene,
+                            [scene](plat::World& world) { world.create(std::string(scene) + "Root"); });
         }
     }
     void showEndPanel() {

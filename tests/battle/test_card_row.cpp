@@ -62,8 +62,9 @@ TEST(CardFigures, CastTimeColourAndChargeTexts) {
     card.normalCast = {4, 0, 0, 255};
     card.slowCast = {5, 0, 0, 255};
     card.verySlowCast = {6, 0, 0, 255};
-    const std::vector<std::pair<int, int>> castTimes{{-1, 1}, {0, 1}, {2, 1},  {3, 2},  {5, 2},  {6, 3},
-                                                     {8, 3},  {9, 4}, {11, 4}, {12, 5}, {14, 5}, {15, 6}, {40, 6}};
+    const std::vector<std::pair<int, int>> castTimes{{-1, 1}, {0, 1},  {2, 1}, {3, 2},  {5, 2},
+                                                     {6, 3},  {8, 3},  {9, 4}, {11, 4}, {12, 5},
+                                                     {14, 5}, {15, 6}, {40, 6}};
     for (const auto& [castTime, red] : castTimes) {
         Ability ability;
         ability.castTime = castTime;
@@ -75,9 +76,10 @@ TEST(CardFigures, CastTimeColourAndChargeTexts) {
         const char* text;
         const char* sentence;
     };
-    for (const Charge& c : {Charge{0, 10, "+10", " Generates 10 Runic Charge."},
-                            Charge{-3, 0, "+0", " Generates 0 Runic Charge."},
-                            Charge{25, 5, "-25", " Cost 25 Runic Charge."}, Charge{1, 0, "-1", " Cost 1 Runic Charge."}}) {
+    for (const Charge& c :
+         {Charge{0, 10, "+10", " Generates 10 Runic Charge."},
+          Charge{-3, 0, "+0", " Generates 0 Runic Charge."}, Charge{25, 5, "-25", " Cost 25 Runic Charge."},
+          Charge{1, 0, "-1", " Cost 1 Runic Charge."}}) {
         Ability ability;
         ability.focusCost = c.cost;
         ability.focusGeneration = c.generation;
@@ -89,7 +91,7 @@ TEST(CardFigures, CastTimeColourAndChargeTexts) {
 // ---------------------------------------------------------------- the row in a battle
 
 class CardRow : public ScreenFixture {
-protected:
+  protected:
     void SetUp() override {
         ScreenFixture::SetUp();
         combat->playerRunicCharge = 50;
@@ -110,8 +112,8 @@ protected:
         mend->abilityType = Ability::ABILITYTYPE::Heal;
         bolt = &addAbility(*hero, "Bolt");
         bolt->castTime = 4;
-        for (Ability* a : {static_cast<Ability*>(strike), static_cast<Ability*>(smash), static_cast<Ability*>(mend),
-                           static_cast<Ability*>(bolt)}) {
+        for (Ability* a : {static_cast<Ability*>(strike), static_cast<Ability*>(smash),
+                           static_cast<Ability*>(mend), static_cast<Ability*>(bolt)}) {
             hero->abilitiesInHand.emplace_back(&a->gameObject());
             hero->abilityDeck.emplace_back(&a->gameObject());  // a draw pile for the discard
         }
@@ -181,14 +183,18 @@ TEST_F(CardRow, CardsShowTheirAbilityInHandOrder) {
         EXPECT_EQ(card(i).positionInHand, static_cast<int>(i));
     }
     const plat::SceneObject& first = card(0).gameObject();
-    auto text = [](const plat::SceneObject& c, const char* path) { return c.findChild(path)->getComponent<plat::Text>()->text; };
+    auto text = [](const plat::SceneObject& c, const char* path) {
+        return c.findChild(path)->getComponent<plat::Text>()->text;
+    };
     EXPECT_EQ(text(first, "AbilityName"), "Strike");
     EXPECT_EQ(text(first, "Description"), "Strikes the target. Generates 10 Runic Charge.");
     EXPECT_EQ(text(first, "RunicChargeCost"), "+10");
     EXPECT_EQ(text(first, "Damage"), "22");  // 15 x 1.5 at level 10, half to even
     EXPECT_EQ(text(first, "CastTimeText"), "Instant");
-    EXPECT_EQ(first.findChild("MaskLayer/Icon")->getComponent<plat::Image>()->sprite.path, "icons/Strike.png");
-    EXPECT_EQ(first.findChild("AbilityTypeColor")->getComponent<plat::Image>()->color, card(0).damageColor.toColor());
+    EXPECT_EQ(first.findChild("MaskLayer/Icon")->getComponent<plat::Image>()->sprite.path,
+              "icons/Strike.png");
+    EXPECT_EQ(first.findChild("AbilityTypeColor")->getComponent<plat::Image>()->color,
+              card(0).damageColor.toColor());
     EXPECT_EQ(first.findChild("CardBack/Mask/CharacterPortrait")->getComponent<plat::Image>()->sprite.path,
               "portraits/Hero.png");
     const plat::SceneObject& second = card(1).gameObject();
@@ -196,7 +202,8 @@ TEST_F(CardRow, CardsShowTheirAbilityInHandOrder) {
     EXPECT_EQ(text(second, "RunicChargeCost"), "-40");
     const plat::SceneObject& third = card(2).gameObject();
     EXPECT_EQ(text(third, "Damage"), "30");
-    EXPECT_EQ(third.findChild("AbilityTypeColorMirror")->getComponent<plat::Image>()->color, card(2).healColor.toColor());
+    EXPECT_EQ(third.findChild("AbilityTypeColorMirror")->getComponent<plat::Image>()->color,
+              card(2).healColor.toColor());
     EXPECT_EQ(text(card(3).gameObject(), "CastTimeText"), "Very Fast");
     // The charge covers Smash's cost: its rune-power indicator lights.
     EXPECT_TRUE(card(1).runePowerIndicator->enabled);

@@ -22,18 +22,19 @@ namespace {
 
 // The battle's own start sequence is not what these tests look at.
 class LoadoutBattle : public BattleManager {
-public:
+  public:
     void start() override {}
     void update() override {}
 };
 
 class Loadout : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         PlayerStatus::reset();
         LevelManager::reset();
         battle = w.create("BattleManager")->addComponent<LoadoutBattle>();
-        for (const char* key : {"runes/Common", "runes/Uncommon", "runes/Rare", "runes/Epic", "runes/Legendary"}) {
+        for (const char* key :
+             {"runes/Common", "runes/Uncommon", "runes/Rare", "runes/Epic", "runes/Legendary"}) {
             battle->runes.emplace_back(w.templates().get(key));
         }
     }
@@ -44,8 +45,9 @@ protected:
 
     // An ability template with its name, unlock level and cost.
     plat::SceneObject* abilityTemplate(const std::string& name, int levelUnlock, int focusCost) {
-        const std::string json = R"({"name": ")" + name + R"(", "components": [{"type": "Ability", "abilityName": ")" +
-                                 name + R"(", "levelUnlock": )" + std::to_string(levelUnlock) +
+        const std::string json = R"({"name": ")" + name +
+                                 R"(", "components": [{"type": "Ability", "abilityName": ")" + name +
+                                 R"(", "levelUnlock": )" + std::to_string(levelUnlock) +
                                  R"(, "focusCost": )" + std::to_string(focusCost) + "}]}";
         return w.templates().loadFromText("test/" + name + std::to_string(serial++), json);
     }
@@ -194,11 +196,13 @@ TEST_F(Loadout, StoredRecordLoadoutTakesUnlockedDefaultsWithStoredRunes) {
     slash.selectedAbility = false;
     record.allAbilities = {slash};  // "Guard" has no stored record
 
-    const plat::Ref<plat::SceneObject> returned = battle->setGlyphwrightAbilityLoadout(hero.gameObject(), record, defaults);
+    const plat::Ref<plat::SceneObject> returned =
+        battle->setGlyphwrightAbilityLoadout(hero.gameObject(), record, defaults);
     EXPECT_TRUE(returned == plat::Ref<plat::SceneObject>(&hero.gameObject()));
 
     EXPECT_EQ(cardNames(hero.selectedAbilities), (std::vector<std::string>{"Slash", "Guard"}));
-    EXPECT_EQ(cardNames(hero.abilityDeck), (std::vector<std::string>{"Slash", "Slash", "Slash", "Guard", "Guard", "Guard"}));
+    EXPECT_EQ(cardNames(hero.abilityDeck),
+              (std::vector<std::string>{"Slash", "Slash", "Slash", "Guard", "Guard", "Guard"}));
     for (const auto& card : hero.selectedAbilities) {
         // New objects under the unit, not the templates themselves.
         EXPECT_FALSE(card->isTemplate());
@@ -228,9 +232,9 @@ TEST_F(Loadout, RunicFuryLowersPaidCostsInTheStoredRecordLoadout) {
     Glyphwright& hero = unit(10);
     hero.allTalents = {"Runic Fury"};
     giveTalentTree(hero, {{"Runic Fury", 5}});
-    battle->setGlyphwrightAbilityLoadout(hero.gameObject(), GlyphwrightData{},
-                                         {abilityTemplate("Blast", 1, 20), abilityTemplate("Free", 1, 0),
-                                          abilityTemplate("Cheap", 1, 3)});
+    battle->setGlyphwrightAbilityLoadout(
+        hero.gameObject(), GlyphwrightData{},
+        {abilityTemplate("Blast", 1, 20), abilityTemplate("Free", 1, 0), abilityTemplate("Cheap", 1, 3)});
     ASSERT_EQ(hero.selectedAbilities.size(), 3u);
     EXPECT_EQ(hero.selectedAbilities[0]->getComponent<Ability>()->focusCost, 15);
     EXPECT_EQ(hero.selectedAbilities[1]->getComponent<Ability>()->focusCost, 0);
@@ -240,7 +244,8 @@ TEST_F(Loadout, RunicFuryLowersPaidCostsInTheStoredRecordLoadout) {
     Glyphwright& other = unit(10);
     other.allTalents = {"Runic Fury"};
     giveTalentTree(other, {{"Bolster", 5}});
-    battle->setGlyphwrightAbilityLoadout(other.gameObject(), GlyphwrightData{}, {abilityTemplate("Blast", 1, 20)});
+    battle->setGlyphwrightAbilityLoadout(other.gameObject(), GlyphwrightData{},
+                                         {abilityTemplate("Blast", 1, 20)});
     EXPECT_EQ(other.selectedAbilities[0]->getComponent<Ability>()->focusCost, 20);
 }
 
@@ -277,7 +282,8 @@ TEST_F(Loadout, BattleStartTalentsSetHealthBookingAndFlags) {
     tank.currentHealth = 250;
     tank.initiative = 12;
     tank.allTalents = {"Bolster", "Momentum", "Rampage", "Swiftness", "Provoke"};
-    giveTalentTree(tank, {{"Bolster", 40}, {"Momentum", 2}, {"Rampage", 3}, {"Swiftness", 4}, {"Provoke", 2}});
+    giveTalentTree(tank,
+                   {{"Bolster", 40}, {"Momentum", 2}, {"Rampage", 3}, {"Swiftness", 4}, {"Provoke", 2}});
     battle->activationTurnCount = 120;  // a later horde wave
 
     battle->applyBattleTalents(tank.gameObject());
@@ -320,7 +326,8 @@ TEST_F(Loadout, ProtectorShieldsLivingTeammatesForTwoTurns) {
     Glyphwright& fallen = unit(20);
     Glyphwright& enemy = unit(20, 2);
     fallen.inactive = true;
-    for (Glyphwright* g : {&enemy, &protector, &mate, &fallen}) battle->activeGlyphwrights.emplace_back(&g->gameObject());
+    for (Glyphwright* g : {&enemy, &protector, &mate, &fallen})
+        battle->activeGlyphwrights.emplace_back(&g->gameObject());
     protector.allTalents = {"Protector"};
     giveTalentTree(protector, {{"Protector", 1}});
 

@@ -21,7 +21,7 @@ using namespace battle_test;
 namespace {
 
 class PartyAssembly : public BattleScene {
-protected:
+  protected:
     static bool mirrored(const plat::SceneObject& unit) {
         const auto sprites = unit.getComponentsInChildren<plat::SpriteRenderer>(true);
         return !sprites.empty() && sprites.front()->flipX;
@@ -97,8 +97,8 @@ TEST_F(PartyAssembly, APlayerWithoutStoredHeroesFieldsNoUnit) {
 TEST_F(PartyAssembly, StoredNumbersOutOfRangeIndexNothing) {
     makeScene();
     auto& stored = PlayerStatus::allGlyphwrightData.allGlyphwrightData;
-    stored = {record("Assassin", 1), record("Priest", 2), record("Blood Knight", 3), record("Sword Master", 4),
-              record("Mage Hunter", 5)};
+    stored = {record("Assassin", 1), record("Priest", 2), record("Blood Knight", 3),
+              record("Sword Master", 4), record("Mage Hunter", 5)};
     stored[0].skinId = 7;
     stored[1].skinId = -1;
     stored[2].runeRarity = 9;
@@ -187,7 +187,9 @@ std::vector<NoPartyCase> noPartyCases() {
             {"NoHeroTheGameKnows", unknownHeroes}};
 }
 
-void PrintTo(const NoPartyCase& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const NoPartyCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class ArenaWithoutParty : public PartyAssembly, public ::testing::WithParamInterface<NoPartyCase> {};
 
@@ -282,7 +284,8 @@ TEST_F(PartyAssembly, ThreeDistinctHeroesFromFewerDistinctTemplatesFailsWithACle
         battle->createNewRandomDeck();
         FAIL() << "a random party was drawn from two heroes";
     } catch (const std::runtime_error& e) {
-        EXPECT_NE(std::string(e.what()).find("three heroes of distinct names"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("three heroes of distinct names"), std::string::npos)
+            << e.what();
     }
 }
 
@@ -305,7 +308,8 @@ TEST_F(PartyAssembly, HordeWavesChainWithTheirLevelsRunesAndMultiplier) {
 
     battle->waveNumber = 3;  // jump ahead so the chain crosses the first multiplier step
     const std::vector<float> multipliers{1.0f, 1.5f, 1.5f};
-    const std::vector<const char*> labels{"Reward Multiplier: 1x", "Reward Multiplier: 1.5x", "Reward Multiplier: 1.5x"};
+    const std::vector<const char*> labels{"Reward Multiplier: 1x", "Reward Multiplier: 1.5x",
+                                          "Reward Multiplier: 1.5x"};
     for (int wave = 4; wave <= 6; ++wave) {
         SCOPED_TRACE(wave);
         const std::vector<plat::Ref<plat::SceneObject>> fallen = side("Opponent");

@@ -1,18 +1,17 @@
 // The stand-in decision list that plays team 2 in the game and both sides in the battle runner:
 // a practice battle of the real roster and content played by it on both sides reaches an outcome.
-#include "battle/simple_decision_list.h"
-
 #include <algorithm>
 #include <map>
 
 #include "ai/ai_interface.h"
+#include "battle/simple_decision_list.h"
 #include "battle_scene_fixture.h"
 
 namespace battle_test {
 namespace {
 
 class SimpleListBattle : public BattleScene {
-protected:
+  protected:
     SimpleListBattle() {
         SimpleDecisionList::lists.clear();
         SimpleDecisionList::played.clear();
@@ -32,8 +31,9 @@ protected:
             [&] {
                 SimpleDecisionList::equip(w, true);
                 if (battle->gameOver || battle->turnCount > maxTurns) return true;
-                const Glyphwright* acting =
-                    battle->currentCharacter ? battle->currentCharacter->getComponent<Glyphwright>() : nullptr;
+                const Glyphwright* acting = battle->currentCharacter
+                                                ? battle->currentCharacter->getComponent<Glyphwright>()
+                                                : nullptr;
                 if (acting && acting->teamNumber == 1 && battle->turnCount != driven) {
                     driven = battle->turnCount;
                     battle->autoTurn();
@@ -61,8 +61,10 @@ TEST_F(SimpleListBattle, UnitsWithoutAListOfTheirOwnGetOneAndOthersKeepTheirs) {
     tagged.back()->addComponent<AIManager>();
     // Which units already play by a list of their own, before the lists are handed out.
     std::map<plat::SceneObject*, AIInterface*> before;
-    for (plat::SceneObject* unit : w.findAllWithTag("Glyphwright")) before[unit] = unit->getComponent<AIInterface>();
-    const auto withOwn = std::count_if(before.begin(), before.end(), [](const auto& b) { return b.second != nullptr; });
+    for (plat::SceneObject* unit : w.findAllWithTag("Glyphwright"))
+        before[unit] = unit->getComponent<AIInterface>();
+    const auto withOwn =
+        std::count_if(before.begin(), before.end(), [](const auto& b) { return b.second != nullptr; });
     ASSERT_GT(withOwn, 0) << "no unit brings a list of its own";
     ASSERT_LT(withOwn, static_cast<std::ptrdiff_t>(before.size())) << "every unit brings a list of its own";
 

@@ -29,7 +29,7 @@ namespace {
 
 // The controller without its start sequence, with the turn engine's steps reachable.
 class TestBattle : public BattleManager {
-public:
+  public:
     void start() override {}
     void update() override {}
     using BattleManager::startNextTurn;
@@ -37,7 +37,7 @@ public:
 
 // Counts what the turn engine asks of the battle screen.
 class CountingUI : public UIManager {
-public:
+  public:
     int rowsBuilt = 0;
     int rowsRemoved = 0;
     int trackRedraws = 0;
@@ -55,7 +55,7 @@ public:
 // An ability that only counts how often it was carried out.
 class CountingAbility : public Ability {
     GW_COMPONENT(CountingAbility, Ability)
-public:
+  public:
     int uses = 0;
     void useAbility() override { ++uses; }
     std::string getDescription() override { return abilityName; }
@@ -64,7 +64,7 @@ public:
 // A status effect that writes its hooks to a shared journal.
 class JournalEffect : public AbilityEffect {
     GW_COMPONENT(JournalEffect, AbilityEffect)
-public:
+  public:
     std::vector<std::string>* journal = nullptr;
     std::function<void()> onTurn;
     void applyAbilityEffectTurn() override {
@@ -78,7 +78,7 @@ public:
 // The scripted decision list that drives team 2 (and the auto-combat button) in these tests.
 class ScriptedAI : public AIManager {
     GW_COMPONENT(ScriptedAI, AIManager)
-public:
+  public:
     std::function<void(ScriptedAI&)> script;  // by default the turn is given up
     int turns = 0;
     int handAtHandOver = -1;
@@ -109,7 +109,7 @@ public:
 };
 
 class TurnEngine : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         PlayerStatus::reset();
         LevelManager::reset();
@@ -160,7 +160,8 @@ protected:
     }
 
     // Each named ability three times in the draw pile, in order.
-    std::vector<plat::Ref<plat::SceneObject>> giveDeck(Glyphwright& g, const std::vector<std::string>& names) {
+    std::vector<plat::Ref<plat::SceneObject>> giveDeck(Glyphwright& g,
+                                                       const std::vector<std::string>& names) {
         std::vector<plat::Ref<plat::SceneObject>> cards;
         for (const auto& n : names) {
             cards.push_back(addAbility(g, n));
@@ -170,7 +171,9 @@ protected:
     }
 
     ScriptedAI& aiOf(Glyphwright& g) { return *g.gameObject().getComponent<ScriptedAI>(); }
-    static int uses(const plat::Ref<plat::SceneObject>& card) { return card->getComponent<CountingAbility>()->uses; }
+    static int uses(const plat::Ref<plat::SceneObject>& card) {
+        return card->getComponent<CountingAbility>()->uses;
+    }
     static std::vector<std::string> names(const std::vector<plat::Ref<plat::SceneObject>>& cards) {
         std::vector<std::string> out;
         for (const auto& c : cards) out.push_back(c->getComponent<Ability>()->abilityName);
@@ -455,7 +458,8 @@ TEST_F(TurnEngine, TheFirstDrawShufflesThePileAndTakesFourFromTheTop) {
     Glyphwright& g = addUnit("Knight", 1, 10, 0);
     giveDeck(g, {"A", "B", "C"});
     // One key per card, in pile order A A A B B B C C C; equal keys keep pile order.
-    services.randomService().script("battle").pushFloats({0.9f, 0.1f, 0.5f, 0.3f, 0.1f, 1.0f, 0.0f, 0.7f, 0.5f});
+    services.randomService().script("battle").pushFloats(
+        {0.9f, 0.1f, 0.5f, 0.3f, 0.1f, 1.0f, 0.0f, 0.7f, 0.5f});
     battle->startNextTurn();
     EXPECT_EQ(names(g.abilitiesInHand), (std::vector<std::string>{"C", "A", "B", "B"}));
     EXPECT_EQ(names(g.abilityDeck), (std::vector<std::string>{"A", "C", "C", "A", "B"}));

@@ -25,7 +25,7 @@ namespace {
 // A unit with a frame (its two icon grids), the resolver with a combat log, and a floating-text
 // manager, all made the way the battle scene makes them, with the real effect templates.
 class EffectTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         plat::SceneObject* logObject = w.create("CombatLog");
         log = logObject->addComponent<CombatLog>();
@@ -131,15 +131,15 @@ TEST_P(TickTable, OneTickChangesHealthLogsAndShowsTheNumber) {
 INSTANTIATE_TEST_SUITE_P(
     Effects, TickTable,
     ::testing::Values(
-        TickCase{"Poison", 10, 0, 1, 100, 90, "<b><color=#fff>Assassin</color></b> recieved 10 damage from Poison.\n",
-                 "-10 HP"},
-        TickCase{"Poison", 10, 0, 2, 100, 89, "<b><color=#fff>Assassin</color></b> recieved 11 damage from Poison.\n",
-                 "-11 HP"},
-        TickCase{"Bleed", 10, 0, 3, 100, 88, "<b><color=#fff>Assassin</color></b> recieved 12 damage from Bleed.\n",
-                 "-12 HP"},
+        TickCase{"Poison", 10, 0, 1, 100, 90,
+                 "<b><color=#fff>Assassin</color></b> recieved 10 damage from Poison.\n", "-10 HP"},
+        TickCase{"Poison", 10, 0, 2, 100, 89,
+                 "<b><color=#fff>Assassin</color></b> recieved 11 damage from Poison.\n", "-11 HP"},
+        TickCase{"Bleed", 10, 0, 3, 100, 88,
+                 "<b><color=#fff>Assassin</color></b> recieved 12 damage from Bleed.\n", "-12 HP"},
         // 12.5 rounds to the even 12
-        TickCase{"Curse", 10, 0, 5, 100, 88, "<b><color=#fff>Assassin</color></b> recieved 12 damage from Curse.\n",
-                 "-12 HP"},
+        TickCase{"Curse", 10, 0, 5, 100, 88,
+                 "<b><color=#fff>Assassin</color></b> recieved 12 damage from Curse.\n", "-12 HP"},
         // rune first (16), then the level (24)
         TickCase{"Burning", 10, 3, 10, 100, 76,
                  "<b><color=#fff>Assassin</color></b> recieved 24 damage from Burning.\n", "-24 HP"},
@@ -153,7 +153,8 @@ INSTANTIATE_TEST_SUITE_P(
         // -12 by the rune, then -14.4 by the level
         TickCase{"Rejuvenation", -10, 1, 4, 50, 64,
                  "<b><color=#fff>Assassin</color></b> healed 14 from Rejuvenation.\n", "+ 14 HP"},
-        TickCase{"Renew", -10, 0, 1, 50, 60, "<b><color=#fff>Assassin</color></b> healed 10 from Renew.\n", "+ 10 HP"},
+        TickCase{"Renew", -10, 0, 1, 50, 60, "<b><color=#fff>Assassin</color></b> healed 10 from Renew.\n",
+                 "+ 10 HP"},
         // at full health the tick changes nothing but still logs and shows its number
         TickCase{"Rejuvenation", -8, 0, 1, 100, 100,
                  "<b><color=#fff>Assassin</color></b> healed 8 from Rejuvenation.\n", "+ 8 HP"}));
@@ -252,7 +253,8 @@ TEST_F(EffectTest, EndStepsTakeBackTheRunningTotalsTheyAdded) {
     EXPECT_GT(evasion->bonusEvasion, 0);
 
     // Turns pass without touching any total.
-    for (auto* e : std::vector<AbilityEffectInterface*>{cry, leech1, spikes, evasion}) e->applyAbilityEffectTurn();
+    for (auto* e : std::vector<AbilityEffectInterface*>{cry, leech1, spikes, evasion})
+        e->applyAbilityEffectTurn();
     EXPECT_EQ(unit->bonusDamage, 6);
 
     cry->applyAbilityEffectEnd();
@@ -277,8 +279,9 @@ TEST_F(EffectTest, EndStepsTakeBackTheRunningTotalsTheyAdded) {
 TEST_F(EffectTest, TheBaseKindFailsInEveryHook) {
     plat::SceneObject* o = w.create("Bare", &unit->gameObject());
     AbilityEffectInterface* bare = o->addComponent<AbilityEffect>();
-    for (auto hook : {&AbilityEffectInterface::applyAbilityEffectTurn, &AbilityEffectInterface::applyAbilityEffectEnd,
-                      &AbilityEffectInterface::applyAbilityEffectStart}) {
+    for (auto hook :
+         {&AbilityEffectInterface::applyAbilityEffectTurn, &AbilityEffectInterface::applyAbilityEffectEnd,
+          &AbilityEffectInterface::applyAbilityEffectStart}) {
         try {
             (bare->*hook)();
             ADD_FAILURE() << "a hook of the base kind returned";
@@ -294,10 +297,14 @@ TEST_F(EffectTest, EveryNamedTemplateLoadsAsTheKindTheCodeExpects) {
         const plat::ClassInfo& kind;
     };
     const Expect expected[] = {
-        {"Poison", DamageOverTime::staticClassInfo()},         {"Bleed", DamageOverTime::staticClassInfo()},
-        {"Strong Bleed", DamageOverTime::staticClassInfo()},   {"Burning", DamageOverTime::staticClassInfo()},
-        {"Curse", DamageOverTime::staticClassInfo()},          {"Rejuvenation", HealOverTime::staticClassInfo()},
-        {"Life Leech", HealAttackerOnHit::staticClassInfo()}, {"Retaliation", DamageAttackerOnHit::staticClassInfo()},
+        {"Poison", DamageOverTime::staticClassInfo()},
+        {"Bleed", DamageOverTime::staticClassInfo()},
+        {"Strong Bleed", DamageOverTime::staticClassInfo()},
+        {"Burning", DamageOverTime::staticClassInfo()},
+        {"Curse", DamageOverTime::staticClassInfo()},
+        {"Rejuvenation", HealOverTime::staticClassInfo()},
+        {"Life Leech", HealAttackerOnHit::staticClassInfo()},
+        {"Retaliation", DamageAttackerOnHit::staticClassInfo()},
     };
     for (const Expect& x : expected) {
         auto* e = w.templates().get(std::string("effects/") + x.name)->getComponent<AbilityEffect>();
@@ -314,8 +321,9 @@ TEST_F(EffectTest, EveryNamedTemplateLoadsAsTheKindTheCodeExpects) {
 
 TEST_F(EffectTest, AnEffectShowsItsIconInTheGridOfItsLook) {
     auto* poison = place("Poison", unit, false);
-    auto* rejuvenation = place("Rejuvenation", unit, false);  // a heal in the debuff list still looks like a buff
-    runner.step(2);  // the effects start, then their icons
+    auto* rejuvenation =
+        place("Rejuvenation", unit, false);  // a heal in the debuff list still looks like a buff
+    runner.step(2);                          // the effects start, then their icons
 
     ASSERT_EQ(grid(unit, "DebuffGrid")->childCount(), 1u);
     ASSERT_EQ(grid(unit, "BuffsGrid")->childCount(), 1u);

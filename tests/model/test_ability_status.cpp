@@ -191,9 +191,7 @@ struct DisplayRig {
     plat::TestServices services;
     Ability* ability = nullptr;
 
-    DisplayRig() {
-        ability = w.create("Fireball")->addComponent<Ability>();
-    }
+    DisplayRig() { ability = w.create("Fireball")->addComponent<Ability>(); }
     Glyphwright& hero(const std::string& name, int level) {
         auto* g = w.create(name)->addComponent<Glyphwright>();
         g->level = level;
@@ -258,11 +256,13 @@ TEST(DisplayAmounts, LevelFromThePartyScreenElseTheBattleThenTheRune) {
              r.rune(1);
          },
          damageOf(30), 36},
-        {"battle: the acting unit's level, level 1 included", [](DisplayRig& r) { r.battle(1); }, damageOf(40), 42},
+        {"battle: the acting unit's level, level 1 included", [](DisplayRig& r) { r.battle(1); },
+         damageOf(40), 42},
         {"battle: the acting unit's level", [](DisplayRig& r) { r.battle(10); }, damageOf(10), 15},
         {"battle: the given unit's level for a bonus amount", [](DisplayRig& r) { r.battle(10); },
          [](DisplayRig& r) { return r.ability->getBonusDamageWithRune(10, &r.hero("Given", 2)); }, 11},
-        {"battle: the acting unit's level for a bonus amount without a unit", [](DisplayRig& r) { r.battle(10); },
+        {"battle: the acting unit's level for a bonus amount without a unit",
+         [](DisplayRig& r) { r.battle(10); },
          [](DisplayRig& r) { return r.ability->getBonusDamageWithRune(10); }, 15},
         {"neither screen: only the rune", [](DisplayRig& r) { r.rune(3); }, damageOf(30), 48},
         {"neither screen, no rune: unchanged", [](DisplayRig&) {}, damageOf(30), 30},
@@ -321,9 +321,9 @@ TEST(DisplayAmounts, AmountWithRuneLogsItsWorkingValues) {
 
 TEST(AbilityQueries, CastTimeWords) {
     const std::vector<std::pair<int, std::string>> table = {
-        {-1, "Instant"}, {0, "Instant"},    {2, "Instant"}, {3, "Very Fast"}, {5, "Very Fast"}, {6, "Fast"},
-        {8, "Fast"},     {9, "Normal"},     {11, "Normal"}, {12, "Slow"},     {14, "Slow"},     {15, "Very Slow"},
-        {40, "Very Slow"},
+        {-1, "Instant"}, {0, "Instant"},    {2, "Instant"},    {3, "Very Fast"}, {5, "Very Fast"},
+        {6, "Fast"},     {8, "Fast"},       {9, "Normal"},     {11, "Normal"},   {12, "Slow"},
+        {14, "Slow"},    {15, "Very Slow"}, {40, "Very Slow"},
     };
     DisplayRig r;
     for (const auto& [castTime, word] : table) {

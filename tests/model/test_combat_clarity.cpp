@@ -1,7 +1,6 @@
 // Runic charge, deaths, Divinity and the passive and talent adjustments of a hit.
-#include "tests/model/test_combat_fixture.h"
-
 #include "model/rune.h"
+#include "tests/model/test_combat_fixture.h"
 
 using namespace combat_test;
 
@@ -98,8 +97,8 @@ TEST(CombatClarity, AFallenUnitIsClearedHiddenAndRewardsItsOwnSide) {
 
     cw.cm->checkForDeaths();
     EXPECT_TRUE(foe.inactive);
-    for (bool flag : {foe.taunt, foe.isProtected, foe.isGuarded, foe.isHasted, foe.isEnhanced, foe.isStealthed,
-                      foe.isMarked, foe.healingDebuff, foe.isImmune, foe.immuneToCC})
+    for (bool flag : {foe.taunt, foe.isProtected, foe.isGuarded, foe.isHasted, foe.isEnhanced,
+                      foe.isStealthed, foe.isMarked, foe.healingDebuff, foe.isImmune, foe.immuneToCC})
         EXPECT_FALSE(flag);
     EXPECT_FALSE(foe.guardedBy);
     EXPECT_TRUE(foe.casting) << "the cast, stun and counters are left as they are";
@@ -260,8 +259,8 @@ TEST(CombatAdjustments, FlatPassivesScaleWithLevelAndRune) {
         Passives p;
         p.friendOf.level = c.holderLevel;
         p.cw.passive(p.friendOf, "ally-damage-done", 10, false);
-        EXPECT_EQ(p.flat(p.target, p.hit), c.expected) << "a teammate's passive scales with its own level "
-                                                       << c.holderLevel;
+        EXPECT_EQ(p.flat(p.target, p.hit), c.expected)
+            << "a teammate's passive scales with its own level " << c.holderLevel;
     }
 
     // The target's own received passive scales with the acting unit's level, not the target's.
@@ -289,7 +288,8 @@ TEST(CombatAdjustments, TalentsForAttacksAndHeals) {
 
     EXPECT_EQ(p.talents(p.target, p.hit), 4 - 2);
     p.target.immuneToCC = true;
-    EXPECT_EQ(p.talents(p.target, p.hit), 4 + 6 - 2) << "Opportunist only against a unit immune to crowd control";
+    EXPECT_EQ(p.talents(p.target, p.hit), 4 + 6 - 2)
+        << "Opportunist only against a unit immune to crowd control";
 
     EXPECT_EQ(p.talents(p.friendOf, p.heal), -3 - 5);
     EXPECT_EQ(p.talents(p.caster, p.heal), -3);

@@ -1,9 +1,8 @@
 // The execution routines on the virtual clock: instant, melee, cast and area abilities, the
 // tutorial hold, cancelled casts and strikes that find nothing left to land on.
-#include "tests/model/test_combat_fixture.h"
-
 #include "frontend/tutorial_screens.h"
 #include "platform/log.h"
+#include "tests/model/test_combat_fixture.h"
 
 using namespace combat_test;
 
@@ -440,7 +439,7 @@ TEST(CombatExecution, AStrikeThatKillsChecksDeathsAndPaysTheBonus) {
 namespace {
 // An ability that does what every catalogue ability does: run the shared hit pipeline.
 class PipelineAbility : public Ability {
-public:
+  public:
     void useAbility() override { executeBaseAbility(); }
     std::string getDescription() override { return "Pipeline"; }
 };

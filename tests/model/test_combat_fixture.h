@@ -28,7 +28,7 @@ namespace combat_test {
 
 // The controller without its battle-start sequence: the tests set the acting unit themselves.
 class QuietBattleManager : public BattleManager {
-public:
+  public:
     void start() override {}
     void update() override {}
 };
@@ -36,7 +36,7 @@ public:
 // An ability whose use is recorded: the unit aimed at, the time, and an optional number taken
 // off the target's health (a heal when negative).
 class RecordingAbility : public Ability {
-public:
+  public:
     struct Use {
         std::string target;
         double time = 0;
@@ -53,7 +53,8 @@ public:
         u.target = cm->currentTarget ? cm->currentTarget->name : std::string("<none>");
         u.time = plat::world().timeAsDouble();
         BattleManager* bm = plat::find("BattleManager")->getComponent<BattleManager>();
-        if (bm->currentCharacter) u.casterStealthed = bm->currentCharacter->getComponent<Glyphwright>()->isStealthed;
+        if (bm->currentCharacter)
+            u.casterStealthed = bm->currentCharacter->getComponent<Glyphwright>()->isStealthed;
         uses.push_back(u);
         if (healthTaken != 0 && cm->currentTarget) {
             cm->currentTarget->getComponent<Glyphwright>()->currentHealth -= healthTaken;

@@ -1,10 +1,9 @@
 // The resolver's choice of ability and target: who may be aimed at, replacements, booking,
 // the hit roll, the end-of-action reset, the initiative lists and the presentation of a strike.
-#include "tests/model/test_combat_fixture.h"
-
 #include "platform/camera.h"
 #include "platform/input.h"
 #include "platform/log.h"
+#include "tests/model/test_combat_fixture.h"
 
 using namespace combat_test;
 
@@ -147,7 +146,8 @@ TEST(CombatTargeting, AreaAbilitiesStartFromTheFirstLivingUnitOfTheirSide) {
     s.strike.AoE = true;
     s.mend.AoE = true;
     cm.currentTarget = s.other.gameObject();
-    EXPECT_EQ(cm.getInitialTargetForAbility(s.strike).get(), &s.other.gameObject()) << "a living target stays";
+    EXPECT_EQ(cm.getInitialTargetForAbility(s.strike).get(), &s.other.gameObject())
+        << "a living target stays";
 
     s.other.inactive = true;
     EXPECT_EQ(cm.getInitialTargetForAbility(s.strike).get(), &s.foe.gameObject());

@@ -21,11 +21,20 @@ TEST(CombatTextFormat, NumbersBecomeHitPointsAndWordsStayAsTheyAre) {
         bool heal;
         const char* shown;
     } cases[] = {
-        {"12", false, "-12 HP"},  {"-12", true, "+ 12 HP"}, {"-8", true, "+ 8 HP"},
-        {"0", false, "0 HP"},     {"+5", false, "-5 HP"},   {"-3", false, "3 HP"},
-        {"Dodge", false, "Dodge"}, {"Stunned", true, "Stunned"}, {"(8 Absorbed)", false, "(8 Absorbed)"},
-        {"12a", false, "12a"},     {"", false, ""},            {"-", false, "-"},
-        {"1.5", false, "1.5"},     {"99999999999", false, "99999999999"},
+        {"12", false, "-12 HP"},
+        {"-12", true, "+ 12 HP"},
+        {"-8", true, "+ 8 HP"},
+        {"0", false, "0 HP"},
+        {"+5", false, "-5 HP"},
+        {"-3", false, "3 HP"},
+        {"Dodge", false, "Dodge"},
+        {"Stunned", true, "Stunned"},
+        {"(8 Absorbed)", false, "(8 Absorbed)"},
+        {"12a", false, "12a"},
+        {"", false, ""},
+        {"-", false, "-"},
+        {"1.5", false, "1.5"},
+        {"99999999999", false, "99999999999"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(CombatText::displayText(c.text, c.heal), c.shown) << c.text;
@@ -35,7 +44,7 @@ TEST(CombatTextFormat, NumbersBecomeHitPointsAndWordsStayAsTheyAre) {
 // The battle screen's pieces: a main camera over the field, a canvas holding the manager, and
 // the real floating-text template.
 class CombatTextTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         plat::SceneObject* camObject = w.create("Main Camera");
         camObject->tag = "MainCamera";
@@ -43,7 +52,8 @@ protected:
 
         plat::SceneObject* canvas = w.create("Canvas");
         canvas->addComponent<plat::Canvas>();
-        plat::SceneObject* managerObject = plat::instantiate(*w.templates().get("ui/CombatTextManager"), canvas);
+        plat::SceneObject* managerObject =
+            plat::instantiate(*w.templates().get("ui/CombatTextManager"), canvas);
         rect = managerObject->getComponent<plat::RectTransform>();
         manager = managerObject->getComponent<CombatTextManager>();
         ASSERT_NE(rect, nullptr);
@@ -57,7 +67,9 @@ protected:
     }
 
     // Where a text for world point p lands inside the manager's rectangle.
-    plat::Vec2 expectedPlacement(plat::Vec3 p) { return rect->localPointFromScreen(camera->worldToScreenPoint(p)); }
+    plat::Vec2 expectedPlacement(plat::Vec3 p) {
+        return rect->localPointFromScreen(camera->worldToScreenPoint(p));
+    }
 
     plat::TestServices services;
     plat::World w;
@@ -98,7 +110,8 @@ TEST_F(CombatTextTest, TextsTakeTheirColourFormatAndPlaceFromCosmeticDraws) {
         auto* floating = x.o->getComponent<CombatText>();
         EXPECT_EQ(floating->text->text, x.shown);
         EXPECT_EQ(floating->text->color, x.colour.toColor()) << x.shown;
-        EXPECT_EQ(x.o->getComponent<plat::RectTransform>()->anchoredPosition, expectedPlacement(x.at)) << x.shown;
+        EXPECT_EQ(x.o->getComponent<plat::RectTransform>()->anchoredPosition, expectedPlacement(x.at))
+            << x.shown;
     }
     EXPECT_EQ(damage->getComponent<CombatText>()->originalText, "12");
     EXPECT_EQ(heal->getComponent<CombatText>()->originalText, "-8");
@@ -129,7 +142,8 @@ TEST_F(CombatTextTest, NumbersRiseWordsSinkAndBothFadeOverTheirLifetime) {
     EXPECT_TRUE(numberText->isNumber);
     EXPECT_FALSE(wordText->isNumber);
     // Up on screen is a smaller y.
-    EXPECT_FLOAT_EQ(number->getComponent<plat::RectTransform>()->anchoredPosition.y, numberY - speed * 33 / 64);
+    EXPECT_FLOAT_EQ(number->getComponent<plat::RectTransform>()->anchoredPosition.y,
+                    numberY - speed * 33 / 64);
     EXPECT_FLOAT_EQ(word->getComponent<plat::RectTransform>()->anchoredPosition.y, wordY + speed * 33 / 64);
     EXPECT_FLOAT_EQ(numberText->text->color.a, 0.5f);
     EXPECT_FLOAT_EQ(wordText->text->color.a, 0.5f);
@@ -153,9 +167,8 @@ TEST_F(CombatTextTest, TheFadeStartsFromTheTextsOwnAlpha) {
 // ---------------------------------------------------------------- the combat log
 
 class CombatLogTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-    }
+  protected:
+    void SetUp() override {}
 
     // A tab: its toggle, its entry list (with `entries` entries already) and its scroll view.
     CombatLog::TabInfo makeTab(int id, std::size_t entries, bool on) {

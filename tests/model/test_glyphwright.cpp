@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
-#include <unistd.h>
 #include <fstream>
 #include <map>
 #include <set>
@@ -22,9 +22,8 @@
 namespace {
 
 class GlyphwrightTest : public ::testing::Test {
-protected:
-    GlyphwrightTest() {
-    }
+  protected:
+    GlyphwrightTest() {}
 
     Glyphwright* makeUnit(const std::string& name = "Assassin") {
         auto* g = w.create(name)->addComponent<Glyphwright>();
@@ -72,7 +71,8 @@ TEST_F(GlyphwrightTest, MaximumHealthScalesWithLevelAndRune) {
         {91, 13, "Rare", 240.23999f},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::to_string(c.originalHealth) + " at level " + std::to_string(c.level) + " rune " + c.rune);
+        SCOPED_TRACE(std::to_string(c.originalHealth) + " at level " + std::to_string(c.level) + " rune " +
+                     c.rune);
         Glyphwright* g = makeUnit();
         g->originalHealth = c.originalHealth;
         g->level = c.level;
@@ -117,8 +117,8 @@ TEST_F(GlyphwrightTest, RuneSlotWithoutRuneKeepsLevelledHealth) {
 
 TEST_F(GlyphwrightTest, SpeedWords) {
     const std::map<int, std::string> cases = {
-        {30, "Very Slow"}, {20, "Very Slow"}, {19, "Slow"},      {18, "Slow"},      {17, "Normal"},
-        {16, "Normal"},    {15, "Fast"},      {14, "Fast"},      {13, "Very Fast"}, {1, "Very Fast"},
+        {30, "Very Slow"}, {20, "Very Slow"}, {19, "Slow"}, {18, "Slow"},      {17, "Normal"},
+        {16, "Normal"},    {15, "Fast"},      {14, "Fast"}, {13, "Very Fast"}, {1, "Very Fast"},
     };
     Glyphwright* g = makeUnit();
     for (const auto& [initiative, word] : cases) {
@@ -134,8 +134,8 @@ TEST_F(GlyphwrightTest, ChanceToHitAndTotalEvasion) {
         int chance, total;
     };
     const Case cases[] = {
-        {0, 0, false, 100, 0},  {10, 5, false, 85, 15}, {60, 50, false, 0, 110},  // never below 0
-        {60, 50, true, 100, 110},                                                 // a stunned unit is always hit
+        {0, 0, false, 100, 0},    {10, 5, false, 85, 15}, {60, 50, false, 0, 110},  // never below 0
+        {60, 50, true, 100, 110},  // a stunned unit is always hit
         {10, 0, true, 100, 10},
     };
     Glyphwright* g = makeUnit();
@@ -143,7 +143,8 @@ TEST_F(GlyphwrightTest, ChanceToHitAndTotalEvasion) {
         g->evasion = c.evasion;
         g->bonusEvasion = c.bonusEvasion;
         g->stunned = c.stunned;
-        EXPECT_EQ(g->getChanceToHit(), c.chance) << c.evasion << "+" << c.bonusEvasion << " stunned " << c.stunned;
+        EXPECT_EQ(g->getChanceToHit(), c.chance)
+            << c.evasion << "+" << c.bonusEvasion << " stunned " << c.stunned;
         EXPECT_EQ(g->getTotalEvasion(), c.total);
     }
 }
@@ -238,7 +239,8 @@ TEST_F(GlyphwrightTest, SkinIdOutsideTheSkinsFallsBackToTheBaseSkin) {
         g->skinId = bad;
         ASSERT_NE(g->wornSkin(), nullptr) << bad;
         EXPECT_EQ(g->wornSkin()->displayName, "Default") << bad;
-        EXPECT_TRUE(services.captureLog().contains("skinId " + std::to_string(bad) + " is not a skin of Assassin"));
+        EXPECT_TRUE(
+            services.captureLog().contains("skinId " + std::to_string(bad) + " is not a skin of Assassin"));
     }
 
     g->skins.clear();
@@ -259,12 +261,16 @@ TEST_F(GlyphwrightTest, ConstructionStartsWithOpaqueWhiteAndZeroes) {
 
 // Every plain and passive ability class, each to be owned by exactly one hero.
 const std::set<std::string> kPlainAndPassiveAbilities = {
-    "AbominationAttack", "AssassinAttack",   "BattleVeteran",   "Blizzard",         "BloodKnightAttack",
-    "BoneSpike",         "CauterizeWounds",  "CircleOfHealing", "FanOfBlades",      "FlameBearerAttack",
-    "FlashHeal",         "FocusedStrike",    "HealingVapors",   "Immolate",         "ImpenetrableDefenses",
-    "MageHunterAttack",  "MendFlesh",        "PrecisionShot",   "PriestHeal",       "PurgingSlash",
-    "Reap",              "ShadyTactics",     "ThunderousStrike", "WallOfFire",      "AxeSpecialist",
-    "HolyAura",          "ShadowForm",       "Stalwart",
+    "AbominationAttack", "AssassinAttack",    "BattleVeteran",
+    "Blizzard",          "BloodKnightAttack", "BoneSpike",
+    "CauterizeWounds",   "CircleOfHealing",   "FanOfBlades",
+    "FlameBearerAttack", "FlashHeal",         "FocusedStrike",
+    "HealingVapors",     "Immolate",          "ImpenetrableDefenses",
+    "MageHunterAttack",  "MendFlesh",         "PrecisionShot",
+    "PriestHeal",        "PurgingSlash",      "Reap",
+    "ShadyTactics",      "ThunderousStrike",  "WallOfFire",
+    "AxeSpecialist",     "HolyAura",          "ShadowForm",
+    "Stalwart",
 };
 
 TEST_F(GlyphwrightTest, RosterCoversTheRolesAndOwnsEveryAbilityOnce) {
@@ -285,7 +291,8 @@ TEST_F(GlyphwrightTest, RosterCoversTheRolesAndOwnsEveryAbilityOnce) {
         // The base skin's sheets are in the resources for every hero.
         const auto* base = g->skins.front()->getComponent<GlyphwrightSkin>();
         for (const char* variant : {"", "Attack", "Death"}) {
-            EXPECT_TRUE(GlyphwrightSkin::loadSheet(GlyphwrightSkin::sheetPath(g->displayName, base->skinName, variant)))
+            EXPECT_TRUE(GlyphwrightSkin::loadSheet(
+                GlyphwrightSkin::sheetPath(g->displayName, base->skinName, variant)))
                 << g->displayName << " " << variant;
         }
         for (const auto& a : g->defaultAbilities) {
@@ -318,7 +325,7 @@ TEST_F(GlyphwrightTest, AbilityTemplatesCarryTheirTypeAndNumbers) {
 
 // A content folder of our own, for the roster's errors.
 class RosterErrors : public GlyphwrightTest {
-protected:
+  protected:
     RosterErrors() {
         // One folder per process and test: ctest runs tests side by side, and an object's
         // address is the same in every process under the sanitizers.
@@ -328,17 +335,21 @@ protected:
         std::filesystem::create_directories(dir / "heroes");
         std::filesystem::create_directories(dir / "abilities");
         w.templates().setContentRoot(dir.string());
-        write("abilities/Strike.json", R"({"components": [{"component": "Ability", "abilityName": "Strike", "type": "offense"}]})");
+        write("abilities/Strike.json",
+              R"({"components": [{"component": "Ability", "abilityName": "Strike", "type": "offense"}]})");
         write("abilities/Nameless.json", R"({"components": [{"component": "Ability", "type": "offense"}]})");
         write("abilities/NotAnAbility.json", R"({"components": []})");
     }
     ~RosterErrors() override { std::filesystem::remove_all(dir); }
     void write(const std::string& file, const std::string& text) { std::ofstream(dir / file) << text; }
-    void hero(const std::string& name, const std::string& abilities, const std::string& skinName = "Default") {
-        write("heroes/" + name + ".json", R"({"components": [{"type": "Glyphwright", "displayName": ")" + name +
-                                              R"(", "defaultAbilities": [)" + abilities +
-                                              R"(], "skins": ["/Base"]}], "children": [{"name": "Base", "components": [{"type": "GlyphwrightSkin", "displayName": ")" +
-                                              skinName + R"("}]}]})");
+    void hero(const std::string& name, const std::string& abilities,
+              const std::string& skinName = "Default") {
+        write(
+            "heroes/" + name + ".json",
+            R"({"components": [{"type": "Glyphwright", "displayName": ")" + name +
+                R"(", "defaultAbilities": [)" + abilities +
+                R"(], "skins": ["/Base"]}], "children": [{"name": "Base", "components": [{"type": "GlyphwrightSkin", "displayName": ")" +
+                skinName + R"("}]}]})");
     }
     std::string failure() {
         try {

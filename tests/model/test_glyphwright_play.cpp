@@ -36,17 +36,17 @@ namespace {
 // The controller and the resolver without their own per-frame work: the tests set the turn, and
 // the resolver's own tap test would carry a picked ability out at once.
 class StillBattle : public BattleManager {
-public:
+  public:
     void start() override {}
     void update() override {}
 };
 class StillCombat : public CombatManager {
-public:
+  public:
     void update() override {}
 };
 
 class UnitInPlay : public ::testing::Test {
-protected:
+  protected:
     plat::World w;
     plat::TestServices services;
     plat::HeadlessRunner run{w};
@@ -143,7 +143,8 @@ protected:
 
     // An ability of the catalogue from its template, on the unit.
     Ability& ability(Glyphwright& owner, const std::string& templateName) {
-        plat::SceneObject* o = w.instantiate(*w.templates().get("abilities/" + templateName), &owner.gameObject());
+        plat::SceneObject* o =
+            w.instantiate(*w.templates().get("abilities/" + templateName), &owner.gameObject());
         owner.selectedAbilities.emplace_back(o);
         return *o->getComponent<Ability>();
     }
@@ -163,7 +164,9 @@ protected:
     plat::Vec2 screenPointOf(const Glyphwright& g) const {
         return camera->worldToScreenPoint(g.gameObject().position());
     }
-    std::vector<plat::SceneObject*> overlaysShown() const { return w.findAllWithTag("CurrentTargetIdentifier"); }
+    std::vector<plat::SceneObject*> overlaysShown() const {
+        return w.findAllWithTag("CurrentTargetIdentifier");
+    }
 };
 
 // ---------------------------------------------------------------- first run
@@ -178,7 +181,9 @@ struct HealthCase {
     int expected;
 };
 
-void PrintTo(const HealthCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const HealthCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SetUpHealth : public UnitInPlay, public ::testing::WithParamInterface<HealthCase> {};
 
@@ -194,19 +199,20 @@ TEST_P(SetUpHealth, RoundsHalfToEvenAndAddsTheCampaignExtraToTeamTwo) {
     EXPECT_EQ(g.currentHealth, c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, SetUpHealth,
-    ::testing::Values(
-        // 86 x 1.75 = 150.5 and 101 x 1.5 = 151.5: halves go to the even neighbour
-        HealthCase{"HalfDown", 86, 15, 1, std::nullopt, 0, 150},
-        HealthCase{"HalfUp", 101, 10, 1, std::nullopt, 0, 152},
-        HealthCase{"CampaignTeamTwo", 240, 1, 2, 3, 5, 360},
-        HealthCase{"CampaignTeamOne", 240, 1, 1, 3, 5, 240},
-        HealthCase{"PracticeTeamTwo", 240, 1, 2, 0, 5, 240},
-        HealthCase{"ArenaTeamTwo", 240, 1, 2, std::nullopt, 5, 240},
-        // 0.7 x 90 is 62.99999999999999 in double precision, 63 once narrowed to single
-        HealthCase{"NarrowedBeforeTheFloor", 90, 1, 2, 1, 7, 153}),
-    [](const ::testing::TestParamInfo<HealthCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, SetUpHealth,
+                         ::testing::Values(
+                             // 86 x 1.75 = 150.5 and 101 x 1.5 = 151.5: halves go to the even neighbour
+                             HealthCase{"HalfDown", 86, 15, 1, std::nullopt, 0, 150},
+                             HealthCase{"HalfUp", 101, 10, 1, std::nullopt, 0, 152},
+                             HealthCase{"CampaignTeamTwo", 240, 1, 2, 3, 5, 360},
+                             HealthCase{"CampaignTeamOne", 240, 1, 1, 3, 5, 240},
+                             HealthCase{"PracticeTeamTwo", 240, 1, 2, 0, 5, 240},
+                             HealthCase{"ArenaTeamTwo", 240, 1, 2, std::nullopt, 5, 240},
+                             // 0.7 x 90 is 62.99999999999999 in double precision, 63 once narrowed to single
+                             HealthCase{"NarrowedBeforeTheFloor", 90, 1, 2, 1, 7, 153}),
+                         [](const ::testing::TestParamInfo<HealthCase>& i) {
+                             return std::string(i.param.name);
+                         });
 
 TEST_F(UnitInPlay, SetUpFlattensTheTalentTreeAndAppliesBattleTalentsAfterTheHealth) {
     Glyphwright& g = unit("Tank", 2, 0, 100);
@@ -276,7 +282,9 @@ struct IconCase {
     bool tinted;
 };
 
-void PrintTo(const IconCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const IconCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class FlagIcons : public UnitInPlay, public ::testing::WithParamInterface<IconCase> {};
 
@@ -318,24 +326,24 @@ TEST_P(FlagIcons, AppearWithTheirCountAndGoWithTheFlag) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, FlagIcons,
-    ::testing::Values(
-        IconCase{"Immune", &Glyphwright::isImmune, nullptr, &Glyphwright::immuneAbilityIcon, "BuffsGrid", "1", false},
-        IconCase{"Guard", &Glyphwright::isGuarded, nullptr, &Glyphwright::guardAbilityIcon, "BuffsGrid", nullptr,
-                 false},
-        IconCase{"Enhance", &Glyphwright::isEnhanced, &Glyphwright::enhancedTurns, &Glyphwright::enhancedAbilityIcon,
-                 "BuffsGrid", "3", false},
-        IconCase{"Protect", &Glyphwright::isProtected, &Glyphwright::protectedTurns, &Glyphwright::protectAbilityIcon,
-                 "BuffsGrid", "3", false},
-        IconCase{"Taunt", &Glyphwright::taunt, &Glyphwright::tauntTurns, &Glyphwright::tauntAbilityIcon, "BuffsGrid",
-                 "3", false},
-        IconCase{"Haste", &Glyphwright::isHasted, &Glyphwright::hastedTurns, &Glyphwright::hasteAbilityIcon,
-                 "BuffsGrid", "3", false},
-        IconCase{"Stealth", &Glyphwright::isStealthed, &Glyphwright::stealthedTurns, &Glyphwright::stealthAbilityIcon,
-                 "BuffsGrid", "3", false},
-        IconCase{"HealingDebuff", &Glyphwright::healingDebuff, &Glyphwright::healingDebuffTurns,
-                 &Glyphwright::healingDebuffAbilityIcon, "DebuffGrid", "3", true},
-        IconCase{"Mark", &Glyphwright::isMarked, &Glyphwright::markedTurns, &Glyphwright::markedAbilityIcon,
-                 "DebuffGrid", "3", true}),
+    ::testing::Values(IconCase{"Immune", &Glyphwright::isImmune, nullptr, &Glyphwright::immuneAbilityIcon,
+                               "BuffsGrid", "1", false},
+                      IconCase{"Guard", &Glyphwright::isGuarded, nullptr, &Glyphwright::guardAbilityIcon,
+                               "BuffsGrid", nullptr, false},
+                      IconCase{"Enhance", &Glyphwright::isEnhanced, &Glyphwright::enhancedTurns,
+                               &Glyphwright::enhancedAbilityIcon, "BuffsGrid", "3", false},
+                      IconCase{"Protect", &Glyphwright::isProtected, &Glyphwright::protectedTurns,
+                               &Glyphwright::protectAbilityIcon, "BuffsGrid", "3", false},
+                      IconCase{"Taunt", &Glyphwright::taunt, &Glyphwright::tauntTurns,
+                               &Glyphwright::tauntAbilityIcon, "BuffsGrid", "3", false},
+                      IconCase{"Haste", &Glyphwright::isHasted, &Glyphwright::hastedTurns,
+                               &Glyphwright::hasteAbilityIcon, "BuffsGrid", "3", false},
+                      IconCase{"Stealth", &Glyphwright::isStealthed, &Glyphwright::stealthedTurns,
+                               &Glyphwright::stealthAbilityIcon, "BuffsGrid", "3", false},
+                      IconCase{"HealingDebuff", &Glyphwright::healingDebuff, &Glyphwright::healingDebuffTurns,
+                               &Glyphwright::healingDebuffAbilityIcon, "DebuffGrid", "3", true},
+                      IconCase{"Mark", &Glyphwright::isMarked, &Glyphwright::markedTurns,
+                               &Glyphwright::markedAbilityIcon, "DebuffGrid", "3", true}),
     [](const ::testing::TestParamInfo<IconCase>& i) { return std::string(i.param.name); });
 
 TEST_F(UnitInPlay, IconsShowTheFlagsPictureAndOverlaysFollowTheirFlags) {
@@ -435,8 +443,10 @@ TEST_F(UnitInPlay, TheSkinSwapShowsTheSkinsSameNamedCell) {
     };
     const Case cases[] = {
         {"Assassin", "ShadowStalker", "Skins/Assassin/Default.png#5", "Skins/Assassin/ShadowStalker.png#5"},
-        {"Assassin", "ShadowStalker", "Skins/Assassin/DefaultAttack.png#2", "Skins/Assassin/ShadowStalkerAttack.png#2"},
-        {"Assassin", "ShadowStalker", "Skins/Assassin/DefaultDeath.png#9", "Skins/Assassin/ShadowStalkerDeath.png#9"},
+        {"Assassin", "ShadowStalker", "Skins/Assassin/DefaultAttack.png#2",
+         "Skins/Assassin/ShadowStalkerAttack.png#2"},
+        {"Assassin", "ShadowStalker", "Skins/Assassin/DefaultDeath.png#9",
+         "Skins/Assassin/ShadowStalkerDeath.png#9"},
         {"Mage Hunter", "Default", "Skins/MageHunter/Other.png#3", "Skins/MageHunter/Default.png#3"},
         // no such sheet: the shown sprite stays
         {"Assassin", "NoSuchSkin", "Skins/Assassin/Default.png#5", "Skins/Assassin/Default.png#5"},
@@ -466,7 +476,7 @@ TEST_F(UnitInPlay, TheSkinSwapHasTheLastWordOverTheAnimator) {
 // ---------------------------------------------------------------- picking a target with the pointer
 
 class PointerPick : public UnitInPlay {
-protected:
+  protected:
     plat::EventSystem* input = nullptr;
     void SetUp() override {
         UnitInPlay::SetUp();

@@ -20,7 +20,7 @@ namespace {
 
 // An ability whose use is the hit pipeline itself, once per hit.
 class Strike : public Ability {
-public:
+  public:
     int hits = 1;
     void useAbility() override {
         for (int i = 0; i < hits; ++i) executeBaseAbility();
@@ -87,7 +87,8 @@ struct HitRig : CombatWorld {
         std::vector<std::string> out;
         for (CombatText* t : w.findObjectsOfType<CombatText>()) {
             const plat::Text* text = t->text ? t->text.get() : t->gameObject().getComponent<plat::Text>();
-            const bool crit = text->color == m->damageCritColor.toColor() || text->color == m->healCritColor.toColor();
+            const bool crit =
+                text->color == m->damageCritColor.toColor() || text->color == m->healCritColor.toColor();
             out.push_back((crit ? "*" : "") + text->text);
         }
         return out;
@@ -119,9 +120,12 @@ TEST(HitPipeline, StepsRunInOrder) {
              r.unit("Ogre", 2, 40, 100);
              r.unit("Troll", 2, 40, 100);
          },
-         100, 50, {"-15 HP"},
+         100,
+         50,
+         {"-15 HP"},
          [](HitRig& r) {
-             EXPECT_EQ(r.w.find("Ogre")->getComponent<Glyphwright>()->currentHealth, 25) << "earlier of the tie";
+             EXPECT_EQ(r.w.find("Ogre")->getComponent<Glyphwright>()->currentHealth, 25)
+                 << "earlier of the tie";
              EXPECT_EQ(r.w.find("Troll")->getComponent<Glyphwright>()->currentHealth, 40);
              EXPECT_EQ(r.w.find("Imp")->getComponent<Glyphwright>()->currentHealth, 60);
              EXPECT_EQ(r.cm->currentTarget.get(), &r.brute.gameObject()) << "the aim itself is not moved";
@@ -136,7 +140,9 @@ TEST(HitPipeline, StepsRunInOrder) {
              r.brute.damageAttackerOnHitAmount = 7;
              r.brute.isStealthed = true;
          },
-         100, 50, {"Ignored (14)"},
+         100,
+         50,
+         {"Ignored (14)"},
          [](HitRig& r) {
              EXPECT_FALSE(r.brute.isGuarded);
              EXPECT_EQ(AbilityEffect::of(r.brute.buffs[0])->shieldAmount, 30);
@@ -152,14 +158,20 @@ TEST(HitPipeline, StepsRunInOrder) {
              r.strike.damage = -20;
              r.aim(squire);
          },
-         100, 50, {"+ 20 HP"},
+         100,
+         50,
+         {"+ 20 HP"},
          [](HitRig& r) {
              Glyphwright* squire = r.w.find("Squire")->getComponent<Glyphwright>();
              EXPECT_EQ(squire->currentHealth, 80);
              EXPECT_TRUE(squire->isGuarded);
          }},
 
-        {"immunity ignores the hit and stays", [](HitRig& r) { r.brute.isImmune = true; }, 100, 50, {"Immune (10)"},
+        {"immunity ignores the hit and stays",
+         [](HitRig& r) { r.brute.isImmune = true; },
+         100,
+         50,
+         {"Immune (10)"},
          [](HitRig& r) { EXPECT_TRUE(r.brute.isImmune); }},
 
         {"a shield takes what it holds and the rest goes through",
@@ -167,8 +179,12 @@ TEST(HitPipeline, StepsRunInOrder) {
              r.strike.damage = 50;
              r.effect(r.brute, true, "Shield", true, 30);
          },
-         80, 50, {"(30 Absorbed)", "-20 HP"},
-         [](HitRig& r) { EXPECT_EQ(AbilityEffect::of(r.brute.buffs[0])->shieldAmount, 0) << "spent, still listed"; }},
+         80,
+         50,
+         {"(30 Absorbed)", "-20 HP"},
+         [](HitRig& r) {
+             EXPECT_EQ(AbilityEffect::of(r.brute.buffs[0])->shieldAmount, 0) << "spent, still listed";
+         }},
 
         {"shields in list order swallow a whole hit: no number and no heal on hit",
          [](HitRig& r) {
@@ -178,15 +194,21 @@ TEST(HitPipeline, StepsRunInOrder) {
              r.brute.healOnHitNumberOfHitsRemaining = 2;
              r.brute.healOnHitAmount = -5;
          },
-         100, 50, {"(25 Absorbed)"},
+         100,
+         50,
+         {"(25 Absorbed)"},
          [](HitRig& r) {
              EXPECT_EQ(AbilityEffect::of(r.brute.buffs[0])->shieldAmount, 0);
              EXPECT_EQ(AbilityEffect::of(r.brute.buffs[1])->shieldAmount, 15);
              EXPECT_EQ(r.brute.healOnHitNumberOfHitsRemaining, 2);
          }},
 
-        {"spent shields are skipped without a word", [](HitRig& r) { r.effect(r.brute, true, "Shield", true, 0); }, 90,
-         50, {"-10 HP"}, nullptr},
+        {"spent shields are skipped without a word",
+         [](HitRig& r) { r.effect(r.brute, true, "Shield", true, 0); },
+         90,
+         50,
+         {"-10 HP"},
+         nullptr},
 
         {"shields absorb only offense: a heal on a shielded ally leaves them",
          [](HitRig& r) {
@@ -196,7 +218,9 @@ TEST(HitPipeline, StepsRunInOrder) {
              r.strike.damage = -20;
              r.aim(squire);
          },
-         100, 50, {"+ 20 HP"},
+         100,
+         50,
+         {"+ 20 HP"},
          [](HitRig& r) {
              Glyphwright* squire = r.w.find("Squire")->getComponent<Glyphwright>();
              EXPECT_EQ(squire->currentHealth, 80);
@@ -208,7 +232,10 @@ TEST(HitPipeline, StepsRunInOrder) {
              r.effect(r.brute, false, "Life Leech");
              r.brute.healAttackerOnHitAmount = -8;
          },
-         90, 58, {"+ 8 HP", "-10 HP"}, nullptr},
+         90,
+         58,
+         {"+ 8 HP", "-10 HP"},
+         nullptr},
 
         {"Life Leech under the caster's healing debuff, never above its maximum",
          [](HitRig& r) {
@@ -217,7 +244,10 @@ TEST(HitPipeline, StepsRunInOrder) {
              r.hero.healingDebuff = true;
              r.hero.currentHealth = 95;
          },
-         90, 100, {"+ 8 HP", "-10 HP"}, nullptr},
+         90,
+         100,
+         {"+ 8 HP", "-10 HP"},
+         nullptr},
 
         {"Retaliation answers an enemy's hit whatever its type",
          [](HitRig& r) {
@@ -225,7 +255,10 @@ TEST(HitPipeline, StepsRunInOrder) {
              r.effect(r.brute, true, "Retaliation");
              r.brute.damageAttackerOnHitAmount = 7;
          },
-         90, 43, {"-7 HP", "-10 HP"}, nullptr},
+         90,
+         43,
+         {"-7 HP", "-10 HP"},
+         nullptr},
 
         {"reactions ignore a hit from an ally",
          [](HitRig& r) {
@@ -238,7 +271,10 @@ TEST(HitPipeline, StepsRunInOrder) {
              r.strike.damage = -20;
              r.aim(squire);
          },
-         100, 50, {"+ 20 HP"}, nullptr},
+         100,
+         50,
+         {"+ 20 HP"},
+         nullptr},
 
         {"Retaliation that fells the caster: it falls at once and the hit still lands",
          [](HitRig& r) {
@@ -246,14 +282,20 @@ TEST(HitPipeline, StepsRunInOrder) {
              r.brute.damageAttackerOnHitAmount = 7;
              r.hero.currentHealth = 5;
          },
-         90, 0, {"-7 HP", "-10 HP"}, [](HitRig& r) { EXPECT_TRUE(r.hero.inactive); }},
+         90,
+         0,
+         {"-7 HP", "-10 HP"},
+         [](HitRig& r) { EXPECT_TRUE(r.hero.inactive); }},
 
         {"heal on hit after an offense hit that the target survives",
          [](HitRig& r) {
              r.brute.healOnHitNumberOfHitsRemaining = 2;
              r.brute.healOnHitAmount = -5;
          },
-         95, 50, {"+ 5 HP", "-10 HP"}, [](HitRig& r) { EXPECT_EQ(r.brute.healOnHitNumberOfHitsRemaining, 1); }},
+         95,
+         50,
+         {"+ 5 HP", "-10 HP"},
+         [](HitRig& r) { EXPECT_EQ(r.brute.healOnHitNumberOfHitsRemaining, 1); }},
 
         {"no heal on hit for a target brought to 0, whose health is clamped",
          [](HitRig& r) {
@@ -261,14 +303,21 @@ TEST(HitPipeline, StepsRunInOrder) {
              r.brute.healOnHitNumberOfHitsRemaining = 2;
              r.brute.healOnHitAmount = -5;
          },
-         0, 50, {"-10 HP"}, [](HitRig& r) { EXPECT_EQ(r.brute.healOnHitNumberOfHitsRemaining, 2); }},
+         0,
+         50,
+         {"-10 HP"},
+         [](HitRig& r) { EXPECT_EQ(r.brute.healOnHitNumberOfHitsRemaining, 2); }},
 
         {"the single-attack bonus counts for the first hit of a multi-hit ability only",
          [](HitRig& r) {
              r.strike.hits = 2;
              r.hero.singleAttackBonusDamage = 5;
          },
-         75, 50, {"-15 HP", "-10 HP"}, [](HitRig& r) { EXPECT_EQ(r.hero.singleAttackBonusDamage, 0); }, {50, 50}},
+         75,
+         50,
+         {"-15 HP", "-10 HP"},
+         [](HitRig& r) { EXPECT_EQ(r.hero.singleAttackBonusDamage, 0); },
+         {50, 50}},
 
         {"a hit breaks an enemy's stealth and shows its sprite again",
          [](HitRig& r) {
@@ -279,7 +328,9 @@ TEST(HitPipeline, StepsRunInOrder) {
              r.brute.isStealthed = true;
              r.brute.stealthedTurns = 2;
          },
-         90, 50, {"-10 HP"},
+         90,
+         50,
+         {"-10 HP"},
          [](HitRig& r) {
              EXPECT_FALSE(r.brute.isStealthed);
              EXPECT_EQ(r.brute.stealthedTurns, 0);
@@ -295,21 +346,33 @@ TEST(HitPipeline, StepsRunInOrder) {
              r.strike.damage = -20;
              r.aim(squire);
          },
-         100, 50, {"+ 20 HP"},
+         100,
+         50,
+         {"+ 20 HP"},
          [](HitRig& r) { EXPECT_TRUE(r.w.find("Squire")->getComponent<Glyphwright>()->isStealthed); }},
 
-        {"a crit rounds the base first, then the product: 7 x 1.5 gives 10", [](HitRig& r) {
+        {"a crit rounds the base first, then the product: 7 x 1.5 gives 10",
+         [](HitRig& r) {
              r.strike.damage = 7;
              r.strike.crit = 60;
          },
-         90, 50, {"*-10 HP"}, nullptr, {59}},
+         90,
+         50,
+         {"*-10 HP"},
+         nullptr,
+         {59}},
 
-        {"both roundings count: an enhanced 3 is 4 before a crit makes it 6", [](HitRig& r) {
+        {"both roundings count: an enhanced 3 is 4 before a crit makes it 6",
+         [](HitRig& r) {
              r.strike.damage = 3;
              r.strike.crit = 100;
              r.hero.isEnhanced = true;
          },
-         94, 50, {"*-6 HP"}, nullptr, {99}},
+         94,
+         50,
+         {"*-6 HP"},
+         nullptr,
+         {99}},
 
         {"a crit of a heal doubles it, shown in the crit heal colour",
          [](HitRig& r) {
@@ -319,8 +382,11 @@ TEST(HitPipeline, StepsRunInOrder) {
              r.strike.crit = 100;
              r.aim(squire);
          },
-         100, 50, {"*+ 14 HP"},
-         [](HitRig& r) { EXPECT_EQ(r.w.find("Squire")->getComponent<Glyphwright>()->currentHealth, 74); }, {99}},
+         100,
+         50,
+         {"*+ 14 HP"},
+         [](HitRig& r) { EXPECT_EQ(r.w.find("Squire")->getComponent<Glyphwright>()->currentHealth, 74); },
+         {99}},
 
         {"a campaign level multiplies a team-2 unit's hit",
          [](HitRig& r) {
@@ -330,14 +396,20 @@ TEST(HitPipeline, StepsRunInOrder) {
              r.strike.damage = 10;
              r.aim(r.hero);
          },
-         100, 35, {"-15 HP"}, nullptr},
+         100,
+         35,
+         {"-15 HP"},
+         nullptr},
 
         {"a campaign level leaves team 1 alone",
          [](HitRig& r) {
              LevelManager::level = 2;
              LevelManager::DifficultyMultiplier(5.0);
          },
-         90, 50, {"-10 HP"}, nullptr},
+         90,
+         50,
+         {"-10 HP"},
+         nullptr},
 
         {"practice leaves team 2 alone",
          [](HitRig& r) {
@@ -346,7 +418,10 @@ TEST(HitPipeline, StepsRunInOrder) {
              r.act(r.brute);
              r.aim(r.hero);
          },
-         100, 40, {"-10 HP"}, nullptr},
+         100,
+         40,
+         {"-10 HP"},
+         nullptr},
 
         {"arena leaves team 2 alone",
          [](HitRig& r) {
@@ -355,7 +430,10 @@ TEST(HitPipeline, StepsRunInOrder) {
              r.act(r.brute);
              r.aim(r.hero);
          },
-         100, 40, {"-10 HP"}, nullptr},
+         100,
+         40,
+         {"-10 HP"},
+         nullptr},
     };
 
     for (const OrderCase& c : cases) {
@@ -459,7 +537,8 @@ TEST(HitPipeline, BaseNumberLevelFactorAndHalves) {
              r.strike.rune = o->getComponent<Rune>();
          },
          54},
-        {"a protected enemy takes half, to even: 5 gives 2", 5, [](HitRig& r) { r.brute.isProtected = true; }, 2},
+        {"a protected enemy takes half, to even: 5 gives 2", 5, [](HitRig& r) { r.brute.isProtected = true; },
+         2},
         {"an enhanced caster: 3 gives 4 (4.5)", 3, [](HitRig& r) { r.hero.isEnhanced = true; }, 4},
         {"an enhanced caster: 5 gives 8 (7.5)", 5, [](HitRig& r) { r.hero.isEnhanced = true; }, 8},
         {"protected and enhanced: 10 x 0.5 x 1.5 = 7.5 gives 8", 10,
@@ -476,8 +555,10 @@ TEST(HitPipeline, BaseNumberLevelFactorAndHalves) {
              r.hero.isEnhanced = true;
          },
          -30},
-        {"protection only halves an enemy's hit", -20, [&](HitRig& r) { onAlly(r)->isProtected = true; }, -20},
-        {"a healing debuff does not cut an enemy's hit", 20, [](HitRig& r) { r.brute.healingDebuff = true; }, 20},
+        {"protection only halves an enemy's hit", -20, [&](HitRig& r) { onAlly(r)->isProtected = true; },
+         -20},
+        {"a healing debuff does not cut an enemy's hit", 20, [](HitRig& r) { r.brute.healingDebuff = true; },
+         20},
         {"nothing heals an enemy", -20, [](HitRig&) {}, 0},
         {"bonus damage against an enemy", 10, [](HitRig& r) { r.hero.bonusDamage = 4; }, 14},
         {"no bonus damage on an ally", -20,
@@ -555,7 +636,8 @@ TEST(HitPipeline, PassivesAndTalentsEnterTheNumber) {
         {"the target's received passive is taken off", 10,
          [](HitRig& r) { r.passive(r.brute, "self-damage-received", 3, false); }, 7},
         {"Savage Strikes adds its amount", 10, [](HitRig& r) { r.learn(r.hero, "Savage Strikes", 3); }, 13},
-        {"the target's Resilience takes its amount off", 10, [](HitRig& r) { r.learn(r.brute, "Resilience", 2); }, 8},
+        {"the target's Resilience takes its amount off", 10,
+         [](HitRig& r) { r.learn(r.brute, "Resilience", 2); }, 8},
     };
     for (const NumberCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -619,12 +701,12 @@ TEST(HitPipeline, CritRollAddsTalentsAndPassives) {
              r.passive(mate, "ally-crit", 20, true);
          },
          19, 1.5},
-        {"the caster's own ally-crit passive counts", 0, [](HitRig& r) { r.passive(r.hero, "ally-crit", 20, true); },
-         19, 1.5},
+        {"the caster's own ally-crit passive counts", 0,
+         [](HitRig& r) { r.passive(r.hero, "ally-crit", 20, true); }, 19, 1.5},
         {"an enemy's ally-crit passive does not count", 0,
          [](HitRig& r) { r.passive(r.brute, "ally-crit", 20, true); }, 1, 1.0},
-        {"a flat ally-crit passive does not count", 0, [](HitRig& r) { r.passive(r.hero, "ally-crit", 20, false); }, 1,
-         1.0},
+        {"a flat ally-crit passive does not count", 0,
+         [](HitRig& r) { r.passive(r.hero, "ally-crit", 20, false); }, 1, 1.0},
     };
     for (const CritCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -665,11 +747,11 @@ TEST(HitPipeline, TheRuneIsTakenWhenTheAbilityFirstRuns) {
 TEST(HitPipeline, VisualEffectsPlayAtTheUnitHit) {
     HitRig r;
     r.brute.gameObject().setPosition({3, 1, 0});
-    r.strike.targetSpecialEffects.emplace_back(r.w.templates().loadFromText(
-        "test/Sparks", R"({ "name": "Sparks", "components": [
-            { "type": "SpellEffect", "setParentToTargetGlyphwright": true, "addRandomRotation": true } ] })"));
     r.strike.targetSpecialEffects.emplace_back(
-        r.w.templates().loadFromText("test/Smoke", R"({ "name": "Smoke", "components": [ { "type": "SpellEffect" } ] })"));
+        r.w.templates().loadFromText("test/Sparks", R"({ "name": "Sparks", "components": [
+            { "type": "SpellEffect", "setParentToTargetGlyphwright": true, "addRandomRotation": true } ] })"));
+    r.strike.targetSpecialEffects.emplace_back(r.w.templates().loadFromText(
+        "test/Smoke", R"({ "name": "Smoke", "components": [ { "type": "SpellEffect" } ] })"));
     r.services.randomService().script("cosmetic").pushFloats({0.5f, 10, 20, 30, -0.25f});
 
     r.hit();

@@ -10,7 +10,7 @@
 namespace {
 
 class PlayerStatusTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         PlayerStatus::reset();
         LevelManager::reset();
@@ -24,7 +24,8 @@ protected:
 };
 
 std::string tablesJson(const std::string& heroTable) {
-    return R"({"name":"PlayerTables","components":[{"type":"PlayerTables","glyphwrightLevelArray":)" + heroTable +
+    return R"({"name":"PlayerTables","components":[{"type":"PlayerTables","glyphwrightLevelArray":)" +
+           heroTable +
            R"(,"profileLevelArray":[0,0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19],"loadingTips":["a"],"divisionRatingLimits":[1]}]})";
 }
 
@@ -50,8 +51,8 @@ TEST_F(PlayerStatusTest, LevelForExperienceFollowsTheTable) {
         int experience;
         int level;
     };
-    for (const Case c : {Case{0, 1}, Case{299, 1}, Case{300, 2}, Case{899, 2}, Case{35999, 19}, Case{36000, 20},
-                         Case{999999, 20}, Case{-5, 1}}) {
+    for (const Case c : {Case{0, 1}, Case{299, 1}, Case{300, 2}, Case{899, 2}, Case{35999, 19},
+                         Case{36000, 20}, Case{999999, 20}, Case{-5, 1}}) {
         EXPECT_EQ(PlayerStatus::levelForExperience(profile, c.experience), c.level) << c.experience;
     }
     EXPECT_EQ(PlayerStatus::levelForExperience(PlayerStatus::glyphwrightLevelArray, 250), 2);
@@ -63,9 +64,9 @@ TEST_F(PlayerStatusTest, RatingDivisions) {
         int rating;
         std::optional<int> division;
     };
-    for (const Case c : {Case{0, std::nullopt}, Case{1400, std::nullopt}, Case{1401, 6}, Case{1600, 6}, Case{1601, 5},
-                         Case{1800, 5}, Case{1801, 4}, Case{2000, 4}, Case{2001, 3}, Case{2200, 3}, Case{2201, 2},
-                         Case{2400, 2}, Case{2401, 1}, Case{5000, 1}}) {
+    for (const Case c : {Case{0, std::nullopt}, Case{1400, std::nullopt}, Case{1401, 6}, Case{1600, 6},
+                         Case{1601, 5}, Case{1800, 5}, Case{1801, 4}, Case{2000, 4}, Case{2001, 3},
+                         Case{2200, 3}, Case{2201, 2}, Case{2400, 2}, Case{2401, 1}, Case{5000, 1}}) {
         EXPECT_EQ(PlayerStatus::ratingDivision(c.rating), c.division) << c.rating;
     }
 }
@@ -74,11 +75,13 @@ TEST_F(PlayerStatusTest, LoadingTipsAreTheFourteenInOrder) {
     PlayerStatus::loadTables(w.templates());
     ASSERT_EQ(PlayerStatus::loadingTips.size(), 14u);
     EXPECT_EQ(PlayerStatus::loadingTips.front(), "Press and Hold an ability to view its details.");
-    EXPECT_EQ(PlayerStatus::loadingTips[3], "The Mage Hunter can use Spell Steal to consume a Glyphwrights Guard.");
+    EXPECT_EQ(PlayerStatus::loadingTips[3],
+              "The Mage Hunter can use Spell Steal to consume a Glyphwrights Guard.");
     EXPECT_EQ(PlayerStatus::loadingTips[8], "Taunt is a buff - It can be dispelled!");
-    EXPECT_EQ(PlayerStatus::loadingTips.back(),
-              "Want to know what a certain button does? Check the Help section for information like that and other "
-              "helpful information!");
+    EXPECT_EQ(
+        PlayerStatus::loadingTips.back(),
+        "Want to know what a certain button does? Check the Help section for information like that and other "
+        "helpful information!");
 
     auto& cosmetic = services.randomService().script("cosmetic");
     cosmetic.pushInts({4, 13});
@@ -94,8 +97,10 @@ TEST_F(PlayerStatusTest, FaultyTablesAreRefusedNamingFileAndKey) {
     };
     const Case cases[] = {
         {"[0,0,1]", "glyphwrightLevelArray: expected 21 entries, found 3"},
-        {"[0,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24]", "glyphwrightLevelArray: entries 0 and 1"},
-        {"[0,0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,1]", "glyphwrightLevelArray[20]: the table must not fall"},
+        {"[0,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24]",
+         "glyphwrightLevelArray: entries 0 and 1"},
+        {"[0,0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,1]",
+         "glyphwrightLevelArray[20]: the table must not fall"},
     };
     for (const Case& c : cases) {
         plat::World fresh;
@@ -170,9 +175,12 @@ TEST_F(PlayerStatusTest, NextBattleKind) {
         K kind;
     };
     const Case cases[] = {
-        {true, 3, "horde", K::Tutorial},       {false, std::nullopt, "", K::Arena},
-        {false, std::nullopt, "horde", K::Horde}, {false, 0, "horde", K::Practice},
-        {false, 0, "", K::Practice},           {false, 1, "", K::Campaign},
+        {true, 3, "horde", K::Tutorial},
+        {false, std::nullopt, "", K::Arena},
+        {false, std::nullopt, "horde", K::Horde},
+        {false, 0, "horde", K::Practice},
+        {false, 0, "", K::Practice},
+        {false, 1, "", K::Campaign},
         {false, 7, "horde", K::Campaign},
     };
     for (const Case& c : cases) {
@@ -206,8 +214,8 @@ TEST_F(PlayerStatusTest, LevelManagerResetClearsEverything) {
     EXPECT_EQ(LevelManager::DifficultyMultiplier(), 0.0);
     EXPECT_TRUE(LevelManager::area.empty());
     EXPECT_FALSE(LevelManager::glyphwrightReward);
-    EXPECT_EQ(LevelManager::runeTypeReward + LevelManager::numberOfRunesReward + LevelManager::currencyReward +
-                  LevelManager::glyphwrightTokenReward,
+    EXPECT_EQ(LevelManager::runeTypeReward + LevelManager::numberOfRunesReward +
+                  LevelManager::currencyReward + LevelManager::glyphwrightTokenReward,
               0);
     EXPECT_EQ(LevelManager::nextBattleKind(), LevelManager::BattleKind::Arena);
 }

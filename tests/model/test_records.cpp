@@ -40,28 +40,32 @@ TEST(StoredRecords, HeroCollectionWritesCompactInDeclaredOrder) {
 
 TEST(StoredRecords, EveryRecordWritesItsGoldenText) {
     RuneData runes{1, 2, 3, 4, 5, 600};
-    EXPECT_EQ(plat::toJson(runes),
-              R"({"commonRunes":1,"uncommonRunes":2,"rareRunes":3,"epicRunes":4,"legendaryRunes":5,"currency":600})");
+    EXPECT_EQ(
+        plat::toJson(runes),
+        R"({"commonRunes":1,"uncommonRunes":2,"rareRunes":3,"epicRunes":4,"legendaryRunes":5,"currency":600})");
 
     AllLevelData campaign;
     campaign.allLevelData = {LevelData{1, 3, 0}, LevelData{2, 1, 10}};
-    EXPECT_EQ(plat::toJson(campaign),
-              R"({"allLevelData":[{"id":1,"starRating":3,"difficultyRating":0},{"id":2,"starRating":1,"difficultyRating":10}]})");
+    EXPECT_EQ(
+        plat::toJson(campaign),
+        R"({"allLevelData":[{"id":1,"starRating":3,"difficultyRating":0},{"id":2,"starRating":1,"difficultyRating":10}]})");
 
     QuestData quest{41, 3, 2, plat::DateTime{2026, 3, 7}};
     // The completion date is never part of the JSON form.
     EXPECT_EQ(plat::toJson(quest), R"({"id":41,"quest_id":3,"progress":2})");
 
-    EXPECT_EQ(plat::toJson(GlyphwrightData{}),
-              R"({"glyphwrightName":"","runeRarity":0,"level":0,"talentPoints":0,"experience":0,"skinId":0,)"
-              R"("glyphwrightLocked":false,"glyphwrightInDeck":false,"orderInDeck":0,"talents":[],"allAbilities":[],)"
-              R"("allSkins":[]})");
+    EXPECT_EQ(
+        plat::toJson(GlyphwrightData{}),
+        R"({"glyphwrightName":"","runeRarity":0,"level":0,"talentPoints":0,"experience":0,"skinId":0,)"
+        R"("glyphwrightLocked":false,"glyphwrightInDeck":false,"orderInDeck":0,"talents":[],"allAbilities":[],)"
+        R"("allSkins":[]})");
 }
 
 TEST(StoredRecords, HeroRecordReadsBackToTheSameText) {
     AllGlyphwrightData all;
     std::string error;
-    ASSERT_TRUE(plat::fromJson(std::string(R"({"allGlyphwrightData":[)") + kSampleHeroJson + "]}", all, &error))
+    ASSERT_TRUE(
+        plat::fromJson(std::string(R"({"allGlyphwrightData":[)") + kSampleHeroJson + "]}", all, &error))
         << error;
     ASSERT_EQ(all.allGlyphwrightData.size(), 1u);
     const GlyphwrightData& h = all.allGlyphwrightData[0];
@@ -158,7 +162,8 @@ TEST(StoredRecords, QuestListReadsWithoutDatesAndSendsBackAnEmptyDate) {
 
     QuestData collected = quests[0];
     collected.dateCompleted = plat::DateTime{2026, 3, 7, 18, 30, 0};
-    EXPECT_EQ(records::questFormFields(collected, 77).back(), (std::pair<std::string, std::string>{"date_completed", "03/07/2026"}));
+    EXPECT_EQ(records::questFormFields(collected, 77).back(),
+              (std::pair<std::string, std::string>{"date_completed", "03/07/2026"}));
 
     ASSERT_TRUE(records::readQuestList("[]", quests));
     EXPECT_TRUE(quests.empty());
@@ -231,7 +236,8 @@ TEST(StoredRecordChecks, HeroRecordCheckMendsEveryIndexingField) {
     EXPECT_EQ(h.allAbilities[1].runeRarity, 5);  // in range: kept
     EXPECT_EQ(h.skinId, 1);                      // needs the skin count: left to checkedSkinId
     EXPECT_EQ(all.allGlyphwrightData[1].orderInDeck, 0);
-    EXPECT_TRUE(services.captureLog().contains("Stored record Assassin: runeRarity 9 is outside 0..5; using 0"));
+    EXPECT_TRUE(
+        services.captureLog().contains("Stored record Assassin: runeRarity 9 is outside 0..5; using 0"));
     EXPECT_TRUE(services.captureLog().contains("Stored record Assassin: level 99 is outside 1..20; using 1"));
     EXPECT_TRUE(services.captureLog().contains("Stored record Assassin / Backstab: runeRarity -2"));
     EXPECT_TRUE(services.captureLog().contains("Stored record Knight: orderInDeck 3"));
@@ -247,9 +253,11 @@ TEST(StoredRecordChecks, CampaignRecordCheckDropsUnnamedLevelsAndMendsStars) {
     plat::TestServices services;
     AllLevelData campaign{{LevelData{1, 3, 10}, LevelData{0, 2, 0}, LevelData{2, 7, 11}, LevelData{3, 0, 0}}};
     records::checkRecord(campaign);
-    EXPECT_EQ(plat::toJson(campaign),
-              R"({"allLevelData":[{"id":1,"starRating":3,"difficultyRating":10},{"id":2,"starRating":0,"difficultyRating":0},)"
-              R"({"id":3,"starRating":0,"difficultyRating":0}]})");
+    EXPECT_EQ(
+        plat::toJson(campaign),
+        R"({"allLevelData":[{"id":1,"starRating":3,"difficultyRating":10},{"id":2,"starRating":0,"difficultyRating":0},)"
+        R"({"id":3,"starRating":0,"difficultyRating":0}]})");
     EXPECT_TRUE(services.captureLog().contains("names no campaign level; dropped"));
-    EXPECT_TRUE(services.captureLog().contains("Stored record campaign level 2: starRating 7 is outside 0..3; using 0"));
+    EXPECT_TRUE(services.captureLog().contains(
+        "Stored record campaign level 2: starRating 7 is outside 0..3; using 0"));
 }

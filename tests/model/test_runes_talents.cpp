@@ -10,7 +10,7 @@
 namespace {
 
 class RunesAndTalents : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { registerModelComponents(); }
 
     Talent* makeTalent(const std::string& name, int amount) {
@@ -56,14 +56,16 @@ TEST_F(RunesAndTalents, RuneTemplatesGiveTitleMultiplierRankAndColour) {
         EXPECT_EQ(rune->getMultiplierAttribute(), r.multiplier) << r.key;  // the double literal, exactly
         EXPECT_EQ(rune->getRankValueStringAttribute(), r.rank) << r.key;
         ASSERT_EQ(rune->rarityColors.size(), 5u) << r.key;
-        EXPECT_EQ(rune->getColorAttribute(), rune->rarityColors[static_cast<std::size_t>(r.rarity - 1)]) << r.key;
+        EXPECT_EQ(rune->getColorAttribute(), rune->rarityColors[static_cast<std::size_t>(r.rarity - 1)])
+            << r.key;
         colours.push_back(rune->getColorAttribute());
         EXPECT_GE(rune->requiredGlyphwrightLevel, 1) << r.key;
         EXPECT_LE(rune->requiredGlyphwrightLevel, 20) << r.key;
     }
     // Each rarity shows its own colour.
     for (std::size_t i = 0; i < colours.size(); ++i)
-        for (std::size_t j = i + 1; j < colours.size(); ++j) EXPECT_FALSE(colours[i] == colours[j]) << i << " " << j;
+        for (std::size_t j = i + 1; j < colours.size(); ++j)
+            EXPECT_FALSE(colours[i] == colours[j]) << i << " " << j;
     EXPECT_TRUE(services.captureLog().lines.empty());
 }
 
@@ -88,7 +90,8 @@ TEST_F(RunesAndTalents, RuneOutsideTheFiveRaritiesNeverIndexes) {
 TEST_F(RunesAndTalents, RuneTemplatesLoadInRarityOrder) {
     const std::vector<plat::SceneObject*> runes = Rune::loadTemplates(w.templates());
     ASSERT_EQ(runes.size(), 5u);
-    for (int r = 1; r <= 5; ++r) EXPECT_EQ(runes[static_cast<std::size_t>(r - 1)]->getComponent<Rune>()->rarityLevel, r);
+    for (int r = 1; r <= 5; ++r)
+        EXPECT_EQ(runes[static_cast<std::size_t>(r - 1)]->getComponent<Rune>()->rarityLevel, r);
 
     EXPECT_EQ(Rune::templateForRarity(runes, 0), nullptr);
     EXPECT_EQ(Rune::templateForRarity(runes, 3), w.templates().get("runes/Rare"));
@@ -107,7 +110,8 @@ TEST_F(RunesAndTalents, RuneFolderWithATwiceHeldRarityIsRefused) {
         Rune::loadTemplates(w.templates());
         ADD_FAILURE() << "accepted two runes of rarity 2";
     } catch (const plat::ContentError& e) {
-        EXPECT_NE(std::string(e.what()).find("rarityLevel: rarity 2 is already held"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("rarityLevel: rarity 2 is already held"), std::string::npos)
+            << e.what();
     }
 }
 
@@ -143,7 +147,8 @@ TEST_F(RunesAndTalents, TalentNameMatchesItsKindWithBlanksRemoved) {
         {"Divinity", K::Divinity, true},
         {"", K::Blessed, false},
     };
-    for (const Case& c : cases) EXPECT_EQ(Talent::nameMatchesKind(c.name, c.kind), c.matches) << '"' << c.name << '"';
+    for (const Case& c : cases)
+        EXPECT_EQ(Talent::nameMatchesKind(c.name, c.kind), c.matches) << '"' << c.name << '"';
 
     for (int v = 0; v <= 15; ++v) {
         const auto kind = static_cast<K>(v);
@@ -165,7 +170,8 @@ TEST_F(RunesAndTalents, TalentLookupTakesTheFirstMatchingNameAndTheTreesFirstTal
     EXPECT_EQ(talentAmount({"Savage Strikes"}, tree, K::SavageStrikes), 4);
     EXPECT_EQ(talentAmount({"Divinity"}, tree, K::Divinity), std::nullopt);
     EXPECT_EQ(talentAmount({"Runic Blessing"}, nullptr, K::RunicBlessing), std::nullopt);
-    EXPECT_EQ(Talent::findStoredName({"Savage Strikes", "Runic Blessing"}, K::RunicBlessing), "Runic Blessing");
+    EXPECT_EQ(Talent::findStoredName({"Savage Strikes", "Runic Blessing"}, K::RunicBlessing),
+              "Runic Blessing");
     EXPECT_EQ(Talent::findStoredName({}, K::RunicBlessing), std::nullopt);
 
     const Talent* t = tree->findByName("Savage Strikes");
@@ -241,14 +247,17 @@ TEST_F(RunesAndTalents, EveryKindHasATalentTemplateInSomeTree) {
         tree->setAllTalents();
         for (const auto& t : tree->allTalents) seen[static_cast<std::size_t>(t->talent)] = true;
     }
-    for (int v = 0; v < 16; ++v) EXPECT_TRUE(seen[static_cast<std::size_t>(v)]) << Talent::kindName(static_cast<Talent::TALENT>(v));
+    for (int v = 0; v < 16; ++v)
+        EXPECT_TRUE(seen[static_cast<std::size_t>(v)]) << Talent::kindName(static_cast<Talent::TALENT>(v));
 }
 
 TEST_F(RunesAndTalents, TalentKindReadsByNameAndRefusesUnknownNames) {
     plat::SceneObject* o = w.templates().loadFromText(
-        "talents/TestKind", R"({"name":"X","components":[{"type":"Talent","talent":"RunicFury","talentName":"Runic Fury"}]})");
+        "talents/TestKind",
+        R"({"name":"X","components":[{"type":"Talent","talent":"RunicFury","talentName":"Runic Fury"}]})");
     EXPECT_EQ(o->getComponent<Talent>()->talent, Talent::TALENT::RunicFury);
-    EXPECT_THROW(w.templates().loadFromText("talents/TestBad",
-                                            R"({"name":"X","components":[{"type":"Talent","talent":"Runic Fury"}]})"),
-                 plat::ContentError);
+    EXPECT_THROW(
+        w.templates().loadFromText("talents/TestBad",
+                                   R"({"name":"X","components":[{"type":"Talent","talent":"Runic Fury"}]})"),
+        plat::ContentError);
 }

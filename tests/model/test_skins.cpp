@@ -11,8 +11,8 @@
 #include "model/register.h"
 #include "model/spell_effect.h"
 #include "platform/camera.h"
-#include "platform/runner.h"
 #include "platform/register.h"
+#include "platform/runner.h"
 #include "platform/services.h"
 #include "platform/sprite.h"
 #include "platform/templates.h"
@@ -23,16 +23,16 @@ namespace {
 constexpr double kFrame = 1.0 / 64;  // the runner's default step
 
 class SkinsTest : public ::testing::Test {
-protected:
-    SkinsTest() {
-    }
+  protected:
+    SkinsTest() {}
     plat::World w;
     plat::TestServices services;
     plat::HeadlessRunner runner{w};
 };
 
 TEST_F(SkinsTest, StoredSkinRecordUsesTheDisplayName) {
-    const auto* base = w.templates().get("heroes/Assassin")->findChild("Skins/Default")->getComponent<GlyphwrightSkin>();
+    const auto* base =
+        w.templates().get("heroes/Assassin")->findChild("Skins/Default")->getComponent<GlyphwrightSkin>();
     ASSERT_NE(base, nullptr);
     SkinData d = base->getSerializableData();
     EXPECT_EQ(d.skinName, "Default");
@@ -49,15 +49,17 @@ TEST_F(SkinsTest, StoredSkinRecordUsesTheDisplayName) {
 
 TEST_F(SkinsTest, SheetPathsDropTheBlanksOfTheHeroName) {
     EXPECT_EQ(GlyphwrightSkin::sheetPath("Mage Hunter", "FrostWarden"), "Skins/MageHunter/FrostWarden");
-    EXPECT_EQ(GlyphwrightSkin::sheetPath("Blood Knight", "Default", "Attack"), "Skins/BloodKnight/DefaultAttack");
-    EXPECT_EQ(GlyphwrightSkin::sheetPath("Blood Knight", "Default", "Death"), "Skins/BloodKnight/DefaultDeath");
+    EXPECT_EQ(GlyphwrightSkin::sheetPath("Blood Knight", "Default", "Attack"),
+              "Skins/BloodKnight/DefaultAttack");
+    EXPECT_EQ(GlyphwrightSkin::sheetPath("Blood Knight", "Default", "Death"),
+              "Skins/BloodKnight/DefaultDeath");
     EXPECT_FALSE(GlyphwrightSkin::loadSheet("Skins/Nobody/Default"));
     EXPECT_FALSE(GlyphwrightSkin::loadSheet("heroes/Assassin"));  // not a skin resource at all
 }
 
 // An animated preview of the Mage Hunter: its own sheet, played by an Animator, then reskinned.
 class PreviewTest : public SkinsTest {
-protected:
+  protected:
     PreviewTest() {
         const auto* hero = w.templates().get("heroes/MageHunter");
         preview = w.instantiate(*hero->findChild("Sprite"));
@@ -90,8 +92,9 @@ TEST_F(PreviewTest, ShowsTheSameNamedCellOfTheSkinSheet) {
 
 TEST_F(PreviewTest, KeepsItsOwnCellWhenTheSheetLacksIt) {
     // A skin sheet of two cells: the idle loop reaches cell 2, which it does not have.
-    w.templates().loadFromText("skins/MageHunter/Tiny",
-                               R"({"components": [{"type": "SkinSheet", "sheet": {"path": "Skins/MageHunter/Tiny.png", "frameCount": 2, "columns": 2}}]})");
+    w.templates().loadFromText(
+        "skins/MageHunter/Tiny",
+        R"({"components": [{"type": "SkinSheet", "sheet": {"path": "Skins/MageHunter/Tiny.png", "frameCount": 2, "columns": 2}}]})");
     reskin->skinName = "Tiny";
     runner.step(1);
     EXPECT_EQ(renderer->sprite.path, "Skins/MageHunter/Tiny.png#0");
@@ -120,7 +123,7 @@ constexpr const char* kFireball = R"({
 constexpr const char* kImpact = R"({"name": "TestImpact", "components": [{"type": "SpriteRenderer"}]})";
 
 class ProjectileTest : public SkinsTest {
-protected:
+  protected:
     ProjectileTest() {
         w.templates().loadFromText("test/Impact", kImpact);
         arrow = w.templates().loadFromText("test/Arrow", kArrow);
@@ -197,7 +200,8 @@ TEST_F(ProjectileTest, AbilitiesWithoutAShotAndALauncherWithoutProjectile) {
     build(1, 0, 5, arrow);
     Ability* casting = w.create("Ability")->addComponent<Ability>();
     shooter->castingAbility = casting;
-    for (const char* name : {"Cauterize Wounds", "Shadow Shield", "Wall of Fire", "Mark Target", "Poison Volley"}) {
+    for (const char* name :
+         {"Cauterize Wounds", "Shadow Shield", "Wall of Fire", "Mark Target", "Poison Volley"}) {
         casting->abilityName = name;
         launcher->SpawnProjectile();
         EXPECT_EQ(animated->childCount(), 0u) << name;
@@ -259,7 +263,7 @@ TEST_F(ProjectileTest, RealContentShotsFly) {
 // ---------------------------------------------------------------- the fade of a fallen summon
 
 class FadeTest : public SkinsTest {
-protected:
+  protected:
     FadeTest() {
         frame = w.create("UnitFrame");
         auto* o = w.create("Summon");

@@ -45,7 +45,7 @@ TEST_F(CameraTest, WorldAndScreenPointsConvertBothWays) {
         Vec2 screen;
     } cases[] = {
         {{0, 0, -10}, 5, 1280, 720, {0, 0, 0}, {640, 360}},
-        {{0, 0, -10}, 5, 1280, 720, {0, 5, 0}, {640, 0}},         // y up in the world, down on screen
+        {{0, 0, -10}, 5, 1280, 720, {0, 5, 0}, {640, 0}},  // y up in the world, down on screen
         {{0, 0, -10}, 5, 1280, 720, {-8.8888889f, -5, 0}, {0, 720}},
         {{3, -2, -10}, 2.5f, 1000, 500, {3, -2, 0}, {500, 250}},
         {{3, -2, -10}, 2.5f, 1000, 500, {4, -1, 0}, {600, 150}},
@@ -103,11 +103,13 @@ TEST_F(CameraTest, ShakeMovesTheViewAndReturnsExactlyToRest) {
     shake->shakeOnce(4, 10, 0.25f, 0.5f);
     float largest = 0;
     bool ended = false;
-    runner.runUntil([&] {
-        largest = std::max(largest, cam->shakeOffset.length());
-        ended = !shake->isShaking();
-        return ended;
-    }, 5);
+    runner.runUntil(
+        [&] {
+            largest = std::max(largest, cam->shakeOffset.length());
+            ended = !shake->isShaking();
+            return ended;
+        },
+        5);
     EXPECT_TRUE(ended);
     EXPECT_GT(largest, 0.05f);
     EXPECT_LE(world.time(), 0.75f + 2.0f / 64);  // fade in plus fade out, and a frame of rounding

@@ -22,7 +22,7 @@ class Recorder : public plat::Component,
                  public plat::DropHandler,
                  public plat::MouseHandler {
     GW_COMPONENT(Recorder, plat::Component)
-public:
+  public:
     std::vector<std::string>* log = nullptr;
     void note(const char* what) { log->push_back(objectName() + "." + what); }
     void onPointerDown(PointerEvent&) override { note("down"); }
@@ -47,13 +47,15 @@ class Draggable : public plat::Component,
                   public plat::EndDragHandler,
                   public plat::PointerClickHandler {
     GW_COMPONENT(Draggable, plat::Component)
-public:
+  public:
     std::vector<std::string>* log = nullptr;
     void onBeginDrag(PointerEvent&) override {
         log->push_back("begin");
         gameObject().getComponent<plat::CanvasGroup>()->blocksRaycasts = false;
     }
-    void onDrag(PointerEvent& e) override { gameObject().getComponent<plat::RectTransform>()->setScreenPosition(e.position); }
+    void onDrag(PointerEvent& e) override {
+        gameObject().getComponent<plat::RectTransform>()->setScreenPosition(e.position);
+    }
     void onEndDrag(PointerEvent&) override {
         log->push_back("end");
         gameObject().getComponent<plat::CanvasGroup>()->blocksRaycasts = true;
@@ -230,8 +232,8 @@ TEST_F(InputTest, WorldObjectsGetPickedThroughTheMainCameraUnlessTheUiCoversThem
     u.input.pointerUp({640, 360});
     u.input.pointerMove({10, 10});
     u.runner.step();
-    EXPECT_EQ(log, (Strings{"Unit.mouseEnter", "Unit.down", "Unit.mouseDown", "Unit.up", "Unit.click", "Unit.mouseUp",
-                            "Unit.mouseExit"}));
+    EXPECT_EQ(log, (Strings{"Unit.mouseEnter", "Unit.down", "Unit.mouseDown", "Unit.up", "Unit.click",
+                            "Unit.mouseUp", "Unit.mouseExit"}));
 
     log.clear();
     u.image("Panel", u.canvas(), {600, 300, 100, 100});

@@ -41,9 +41,10 @@ TEST(JsonRecords, WritesCompactTextInDeclarationOrder) {
     h.exact = 0.1;
     h.talents = {"Precision", "Momentum"};
     h.skins = {{"Default", false}, {"Night \"Shade\"", true}};
-    EXPECT_EQ(plat::toJson(h),
-              R"({"name":"Assassin","level":7,"power":0.1,"exact":0.1,"talents":["Precision","Momentum"],)"
-              R"("skins":[{"skinName":"Default","skinLocked":false},{"skinName":"Night \"Shade\"","skinLocked":true}]})");
+    EXPECT_EQ(
+        plat::toJson(h),
+        R"({"name":"Assassin","level":7,"power":0.1,"exact":0.1,"talents":["Precision","Momentum"],)"
+        R"("skins":[{"skinName":"Default","skinLocked":false},{"skinName":"Night \"Shade\"","skinLocked":true}]})");
 
     // And reads back to the same text.
     JrHero back;
@@ -71,7 +72,8 @@ TEST(JsonRecords, EmptyObjectGivesDefaultsAndEmptyLists) {
 TEST(JsonRecords, WholeNumbersAreRangeChecked) {
     JrWide w;
     std::string error;
-    ASSERT_TRUE(plat::fromJson(R"({"big": 9007199254740993, "small": -128, "port": 65535})", w, &error)) << error;
+    ASSERT_TRUE(plat::fromJson(R"({"big": 9007199254740993, "small": -128, "port": 65535})", w, &error))
+        << error;
     EXPECT_EQ(w.big, 9007199254740993ull);
     EXPECT_EQ(w.small, -128);
     EXPECT_EQ(w.port, 65535);
@@ -103,7 +105,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadRecord{R"({"level":7.5})", "level: expected a whole number, found a number"},
                       BadRecord{R"({"level":3000000000})", "level: whole number out of range: 3000000000"},
                       BadRecord{R"({"talents":"Precision"})", "talents: expected a list, found a text"},
-                      BadRecord{R"({"talents":["a", 2]})", "talents[1]: expected a text, found a whole number"},
+                      BadRecord{R"({"talents":["a", 2]})",
+                                "talents[1]: expected a text, found a whole number"},
                       BadRecord{R"({"skins":[{"skinName":"a"},{"skinLocked":"yes"}]})",
                                 "skins[1].skinLocked: expected true or false, found a text"},
                       BadRecord{R"({"skins":[[]]})", "skins[0]: expected an object, found a list"},

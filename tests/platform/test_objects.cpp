@@ -27,7 +27,7 @@ void note(const std::string& what, const std::string& label) {
 // Notes every callback. Its buddy lets awake() check that the copied tree is whole.
 class ObjProbe : public plat::Component {
     GW_COMPONENT(ObjProbe, plat::Component)
-public:
+  public:
     std::string label;
     Ref<SceneObject> buddy;
     int pings = 0;
@@ -70,7 +70,7 @@ class ObjProbeChild : public ObjProbe {
 
 class ObjOther : public plat::Component {
     GW_COMPONENT(ObjOther, plat::Component)
-public:
+  public:
     int pings = 0;
     static void describe(plat::ClassBuilder<ObjOther>& b) { b.method("ping", &ObjOther::ping); }
     void ping() { ++pings; }
@@ -82,7 +82,7 @@ class ObjMute : public plat::Component {
 
 class ObjHolder : public plat::Component {
     GW_COMPONENT(ObjHolder, plat::Component)
-public:
+  public:
     std::vector<Ref<SceneObject>> targets;
     Ref<ObjProbe> probe;
     std::function<void(ObjHolder&)> onDestroyed;
@@ -125,14 +125,14 @@ TEST_F(ObjectsFixture, CallbackOrderFromInstantiateToDestroy) {
         if (world.frameCount() == 3) world.destroy(unit);
     };
     runner.step(3);
-    EXPECT_EQ(ev, (Events{"start:root@1", "start:arm@1", "update:root@1", "update:arm@1", "late:root@1",
-                          "late:arm@1",
-                          // frame 2: the routine started in start() resumes after the updates
-                          "update:root@2", "update:arm@2", "routine:root@2", "late:root@2", "late:arm@2",
-                          "endOfFrame:root@2",
-                          // frame 3: destroyed during update; children go first
-                          "update:root@3", "disable:arm@3", "destroy:arm@3", "disable:root@3",
-                          "destroy:root@3"}));
+    EXPECT_EQ(
+        ev,
+        (Events{"start:root@1", "start:arm@1", "update:root@1", "update:arm@1", "late:root@1", "late:arm@1",
+                // frame 2: the routine started in start() resumes after the updates
+                "update:root@2", "update:arm@2", "routine:root@2", "late:root@2", "late:arm@2",
+                "endOfFrame:root@2",
+                // frame 3: destroyed during update; children go first
+                "update:root@3", "disable:arm@3", "destroy:arm@3", "disable:root@3", "destroy:root@3"}));
     ev.clear();
     runner.step(2);
     EXPECT_TRUE(ev.empty());
@@ -175,9 +175,10 @@ TEST_F(ObjectsFixture, AnObjectCreatedInUpdateStartsNextFrame) {
         made->label = "made";  // set after awake; awake already ran inside addComponent
     };
     runner.step(3);
-    const Events expected{"awake(broken tree):@0", "enable:@0",  "start:spawner@1", "update:spawner@1",
-                          "late:spawner@1",        "update:spawner@2", "awake(broken tree):@2", "enable:@2",
-                          "late:spawner@2",        "start:made@3",     "update:spawner@3", "update:made@3",
+    const Events expected{"awake(broken tree):@0", "enable:@0",        "start:spawner@1",
+                          "update:spawner@1",      "late:spawner@1",   "update:spawner@2",
+                          "awake(broken tree):@2", "enable:@2",        "late:spawner@2",
+                          "start:made@3",          "update:spawner@3", "update:made@3",
                           "late:spawner@3",        "late:made@3"};
     EXPECT_EQ(ev, expected);
 }

@@ -19,12 +19,14 @@ using plat::RoutineHandle;
 using plat::World;
 using Events = std::vector<std::string>;
 
-std::string at(const std::string& what) { return what + "@" + std::to_string(plat::world().frameCount()); }
+std::string at(const std::string& what) {
+    return what + "@" + std::to_string(plat::world().frameCount());
+}
 
 // Records its update and late update, and runs whatever the test hands it from update().
 class RtHost : public plat::Component {
     GW_COMPONENT(RtHost, plat::Component)
-public:
+  public:
     Events* events = nullptr;
     bool recordFrames = false;
     std::function<void(RtHost&)> onUpdate;
@@ -105,7 +107,9 @@ struct SecondsCase {
 class SecondsWait : public RoutineFixture, public ::testing::WithParamInterface<SecondsCase> {};
 
 // The first frame whose clock reaches the wake time, from integer nanoseconds.
-long long firstFrameAtOrAfter(std::int64_t wakeAt, std::int64_t step) { return (wakeAt + step - 1) / step; }
+long long firstFrameAtOrAfter(std::int64_t wakeAt, std::int64_t step) {
+    return (wakeAt + step - 1) / step;
+}
 
 TEST_P(SecondsWait, ResumesOnTheFirstFrameAtOrAfterTheWakeTime) {
     const SecondsCase& c = GetParam();
@@ -184,7 +188,8 @@ TEST_F(RoutineFixture, TimelineOfEveryWaitKindAgainstTheFramePhases) {
             if (e[0] == 'R') r.push_back(e);
         return r;
     }();
-    EXPECT_EQ(routineEvents, (Events{"R begin@0", "R eof@1", "R next@2", "R half@34", "R eof2@34", "R zero@35"}));
+    EXPECT_EQ(routineEvents,
+              (Events{"R begin@0", "R eof@1", "R next@2", "R half@34", "R eof2@34", "R zero@35"}));
     // Seconds and next-frame waits resume between update and late update; end of frame after.
     for (const char* e : {"R next@2", "R half@34", "R zero@35"}) {
         const std::string f = std::string(e).substr(std::string(e).find('@'));
@@ -242,7 +247,8 @@ TEST_F(RoutineFixture, AwaitingAHandleWaitsForThatRoutine) {
     };
     host->startRoutine(parent());
     runner.step(40);
-    EXPECT_EQ(ev, (Events{"child start@0", "child end@32", "after child@32", "after again@32", "after empty@32"}));
+    EXPECT_EQ(
+        ev, (Events{"child start@0", "child end@32", "after child@32", "after again@32", "after empty@32"}));
 }
 
 TEST_F(RoutineFixture, WaiterGoesOnAtTheNextStepWhenTheAwaitedRoutineIsCancelled) {
@@ -294,7 +300,14 @@ TEST_F(RoutineFixture, RoutinesStartedInsideRoutinesAndUpdatesRunEagerly) {
 
 // ---------------------------------------------------------------- cancellation
 
-enum class CancelBy { DestroyComponent, DestroyObject, DestroyParent, DeactivateObject, DeactivateParent, Stop };
+enum class CancelBy {
+    DestroyComponent,
+    DestroyObject,
+    DestroyParent,
+    DeactivateObject,
+    DeactivateParent,
+    Stop
+};
 
 class Cancellation : public ::testing::TestWithParam<CancelBy> {};
 
@@ -320,12 +333,24 @@ TEST_P(Cancellation, EndsTheRoutineAndFreesItsFrame) {
     ASSERT_EQ(indexOf(ev, "victim tick@16"), 0);
 
     switch (GetParam()) {
-        case CancelBy::DestroyComponent: world.destroy(host); break;
-        case CancelBy::DestroyObject: world.destroy(obj); break;
-        case CancelBy::DestroyParent: world.destroy(parent); break;
-        case CancelBy::DeactivateObject: obj->setActive(false); break;
-        case CancelBy::DeactivateParent: parent->setActive(false); break;
-        case CancelBy::Stop: host->stopRoutine(h); break;
+        case CancelBy::DestroyComponent:
+            world.destroy(host);
+            break;
+        case CancelBy::DestroyObject:
+            world.destroy(obj);
+            break;
+        case CancelBy::DestroyParent:
+            world.destroy(parent);
+            break;
+        case CancelBy::DeactivateObject:
+            obj->setActive(false);
+            break;
+        case CancelBy::DeactivateParent:
+            parent->setActive(false);
+            break;
+        case CancelBy::Stop:
+            host->stopRoutine(h);
+            break;
     }
     runner.step();  // destroys take effect at the end of this frame
     EXPECT_TRUE(h.done());
@@ -334,7 +359,8 @@ TEST_P(Cancellation, EndsTheRoutineAndFreesItsFrame) {
     if (GetParam() == CancelBy::DeactivateObject) obj->setActive(true);  // does not bring it back
     runner.step(40);
     for (const auto& e : ev) EXPECT_EQ(e.find("victim"), std::string::npos) << e;
-    const bool bystanderGone = GetParam() == CancelBy::DestroyParent || GetParam() == CancelBy::DeactivateParent;
+    const bool bystanderGone =
+        GetParam() == CancelBy::DestroyParent || GetParam() == CancelBy::DeactivateParent;
     EXPECT_EQ(indexOf(ev, "bystander tick@32") != -1, !bystanderGone);
 }
 

@@ -19,7 +19,7 @@ using plat::World;
 
 class ScnProbe : public plat::Component {
     GW_COMPONENT(ScnProbe, plat::Component)
-public:
+  public:
     std::vector<std::string>* events = nullptr;
     std::function<void(ScnProbe&)> onUpdate;
     void update() override {
@@ -87,7 +87,8 @@ TEST_F(ScenesFixture, LoadByNameSwitchesAtTheEndOfTheFrame) {
     world.loadScene("Nowhere");
     runner.step();
     EXPECT_EQ(world.activeScene(), "Battle");
-    EXPECT_TRUE(services.captureLog().contains("Scene 'Nowhere' couldn't be loaded because it has not been registered"));
+    EXPECT_TRUE(services.captureLog().contains(
+        "Scene 'Nowhere' couldn't be loaded because it has not been registered"));
 }
 
 TEST_F(ScenesFixture, BackgroundLoadClimbsHoldsAtNinetyPercentThenSwitches) {
@@ -164,7 +165,7 @@ TEST_F(ScenesFixture, DontDestroyOnLoadKeepsTheWholeTreeAndItsRoutines) {
 // The intro skipped for good loads the next scene at once, from inside its own build.
 class ScnSkipper : public plat::Component {
     GW_COMPONENT(ScnSkipper, plat::Component)
-public:
+  public:
     void awake() override { world().loadScene("Menu"); }
 };
 

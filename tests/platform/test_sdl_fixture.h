@@ -27,7 +27,8 @@ inline const plat::Color32 kYellow{255, 255, 0, 255};
 inline const plat::Color32 kBlack{0, 0, 0, 255};
 
 inline bool near(plat::Color32 a, plat::Color32 b, int tolerance = 8) {
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+           std::abs(a.b - b.b) <= tolerance;
 }
 
 inline std::string describe(plat::Color32 c) {
@@ -35,7 +36,7 @@ inline std::string describe(plat::Color32 c) {
 }
 
 class SdlTest : public ::testing::Test {
-protected:
+  protected:
     static constexpr int kWidth = 320;
     static constexpr int kHeight = 180;
 
@@ -147,7 +148,8 @@ struct Box {
     int height() const { return empty() ? 0 : y1 - y0 + 1; }
 };
 
-inline Box inkBox(const plat::Picture& p, plat::Color32 background, int ax = 0, int ay = 0, int aw = -1, int ah = -1) {
+inline Box inkBox(const plat::Picture& p, plat::Color32 background, int ax = 0, int ay = 0, int aw = -1,
+                  int ah = -1) {
     if (aw < 0) aw = p.width;
     if (ah < 0) ah = p.height;
     Box b;

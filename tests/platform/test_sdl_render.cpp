@@ -13,7 +13,7 @@ using plat::Color32;
 TEST_F(SdlTest, SpritesDrawThroughTheCameraAndFlipXMirrorsThem) {
     plat::Camera* cam = camera();
     cam->backgroundColor = {0, 0, 0, 1};
-    sprite("arrow.png", {-4, 0, 0}, {4, 4});  // screen x 52..124, y 54..126
+    sprite("arrow.png", {-4, 0, 0}, {4, 4});               // screen x 52..124, y 54..126
     sprite("arrow.png", {4, 0, 0}, {4, 4})->flipX = true;  // screen x 196..268
     plat::Picture p = draw();
     ASSERT_EQ(p.width, kWidth);
@@ -47,7 +47,8 @@ TEST_F(SdlTest, SheetCellsColourAndSortingOrder) {
         const char* sprite;
         Color32 expected;
     };
-    const Case cases[] = {{"sheet.png#0", kRed}, {"sheet.png#1", kGreen}, {"sheet.png#2", kBlue}, {"sheet.png#3", kYellow}};
+    const Case cases[] = {
+        {"sheet.png#0", kRed}, {"sheet.png#1", kGreen}, {"sheet.png#2", kBlue}, {"sheet.png#3", kYellow}};
     for (const Case& c : cases) {
         plat::SpriteRenderer* s = sprite(c.sprite, {0, 0, 0}, {2, 2});
         s->sheet = {"sheet.png", 4, 2};
@@ -74,18 +75,30 @@ TEST_F(SdlTest, FilledImagesShowTheirFillAmount) {
         const char* name;
         plat::FillMethod method;
         float amount;
-        plat::Rect rect;  // canvas units
+        plat::Rect rect;                                 // canvas units
         std::vector<std::pair<int, int>> filled, empty;  // screen pixels
     };
     const std::vector<Case> cases = {
         // screen (20, 20, 200, 20): the left half
-        {"horizontal half", plat::FillMethod::Horizontal, 0.5f, {80, 80, 800, 80}, {{24, 30}, {100, 30}, {116, 30}},
+        {"horizontal half",
+         plat::FillMethod::Horizontal,
+         0.5f,
+         {80, 80, 800, 80},
+         {{24, 30}, {100, 30}, {116, 30}},
          {{124, 30}, {140, 30}, {216, 30}}},
         // screen (20, 50, 100, 100): the bottom half
-        {"vertical half", plat::FillMethod::Vertical, 0.5f, {80, 200, 400, 400}, {{70, 104}, {70, 146}},
+        {"vertical half",
+         plat::FillMethod::Vertical,
+         0.5f,
+         {80, 200, 400, 400},
+         {{70, 104}, {70, 146}},
          {{70, 54}, {70, 96}}},
         // screen (200, 50, 100, 100): a quarter turn clockwise from the top is the top-right quadrant
-        {"radial quarter", plat::FillMethod::Radial360, 0.25f, {800, 200, 400, 400}, {{275, 75}, {295, 55}},
+        {"radial quarter",
+         plat::FillMethod::Radial360,
+         0.25f,
+         {800, 200, 400, 400},
+         {{275, 75}, {295, 55}},
          {{225, 75}, {275, 125}, {225, 125}}},
     };
     for (const Case& k : cases) {
@@ -96,8 +109,10 @@ TEST_F(SdlTest, FilledImagesShowTheirFillAmount) {
     }
     plat::Picture p = draw();
     for (const Case& k : cases) {
-        for (auto [x, y] : k.filled) EXPECT_TRUE(near(p.at(x, y), kGreen)) << k.name << " at " << x << "," << y;
-        for (auto [x, y] : k.empty) EXPECT_TRUE(near(p.at(x, y), kBlack)) << k.name << " at " << x << "," << y;
+        for (auto [x, y] : k.filled)
+            EXPECT_TRUE(near(p.at(x, y), kGreen)) << k.name << " at " << x << "," << y;
+        for (auto [x, y] : k.empty)
+            EXPECT_TRUE(near(p.at(x, y), kBlack)) << k.name << " at " << x << "," << y;
     }
 }
 
@@ -147,7 +162,7 @@ TEST_F(SdlTest, TextAlignsAndWrapsInsideItsRect) {
     plat::Text* centred = text(c, {0, 0, 1280, 360}, "Hello", 80);  // screen (0, 0, 320, 90), 20 px
     centred->alignment = plat::TextAnchor::MiddleCenter;
     plat::Text* wrapped = text(c, {0, 360, 400, 360}, "one two three four five six", 60);  // (0, 90, 100, 90)
-    plat::Text* wide = text(c, {400, 360, 880, 360}, "one two three four", 60);               // (100, 90, 220, 90)
+    plat::Text* wide = text(c, {400, 360, 880, 360}, "one two three four", 60);  // (100, 90, 220, 90)
     wrapped->alignment = wide->alignment = plat::TextAnchor::UpperLeft;
     plat::Picture p = draw();
 

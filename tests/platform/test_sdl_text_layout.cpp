@@ -9,7 +9,8 @@ using namespace plat::sdltext;
 
 std::string joined(const std::vector<Run>& runs) {
     std::string s;
-    for (const Run& r : runs) s += "[" + r.text + (r.style.bold ? "|b" : "") + (r.style.colored ? "|c" : "") + "]";
+    for (const Run& r : runs)
+        s += "[" + r.text + (r.style.bold ? "|b" : "") + (r.style.colored ? "|c" : "") + "]";
     return s;
 }
 

@@ -39,7 +39,8 @@ TEST_F(SdlTest, WindowEventsBecomePointerKeyAndTextInput) {
     world.stepFrame(0);
     EXPECT_EQ(clicks, 1);
 
-    for (plat::Key k : {plat::Key::Alpha1, plat::Key::Alpha2, plat::Key::Alpha3, plat::Key::Alpha4, plat::Key::Escape}) {
+    for (plat::Key k :
+         {plat::Key::Alpha1, plat::Key::Alpha2, plat::Key::Alpha3, plat::Key::Alpha4, plat::Key::Escape}) {
         plat::simulateKey(k);
         plat::pumpWindowEvents(*renderer, input);
         world.stepFrame(0);

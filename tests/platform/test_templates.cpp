@@ -30,7 +30,7 @@ struct TplSlot {
 
 class TplBar : public plat::Component {
     GW_COMPONENT(TplBar, plat::Component)
-public:
+  public:
     float fill = 1;
     Ref<SceneObject> anchor;
     static void describe(plat::ClassBuilder<TplBar>& b) { GW_FIELDS(b, fill, anchor); }
@@ -38,20 +38,22 @@ public:
 
 class TplUnit : public plat::Component {
     GW_COMPONENT(TplUnit, plat::Component)
-public:
+  public:
     int initiative = 0;
     Ref<SceneObject> self;
     Ref<SceneObject> frame;
     Ref<TplBar> bar;
     std::vector<Ref<SceneObject>> abilities;
     std::vector<TplSlot> slots;
-    static void describe(plat::ClassBuilder<TplUnit>& b) { GW_FIELDS(b, initiative, self, frame, bar, abilities, slots); }
+    static void describe(plat::ClassBuilder<TplUnit>& b) {
+        GW_FIELDS(b, initiative, self, frame, bar, abilities, slots);
+    }
     void awake() override { ++g_awakes; }
 };
 
 class TplExtra : public plat::Component {
     GW_COMPONENT(TplExtra, plat::Component)
-public:
+  public:
     std::string note;
     static void describe(plat::ClassBuilder<TplExtra>& b) { GW_FIELDS(b, note); }
 };
@@ -70,7 +72,7 @@ namespace {
 // One field of every value kind content uses.
 class TplLook : public plat::Component {
     GW_COMPONENT(TplLook, plat::Component)
-public:
+  public:
     plat::Color tint;
     plat::Color32 tint32;
     plat::Color listed;
@@ -233,9 +235,10 @@ TEST_F(TemplatesFixture, EveryValueKindLoadsCopiesAndDumps) {
               std::string::npos)
         << dump;
     for (const char* bad : {R"("#FF80")", R"("#GG8000")", R"("FF8000")", "[1]"}) {
-        EXPECT_THROW(lib.loadFromText(std::string("test/BadTint") + bad,
-                                      std::string(R"({"components":[{"type":"TplLook","tint":)") + bad + "}]}"),
-                     plat::ContentError)
+        EXPECT_THROW(
+            lib.loadFromText(std::string("test/BadTint") + bad,
+                             std::string(R"({"components":[{"type":"TplLook","tint":)") + bad + "}]}"),
+            plat::ContentError)
             << bad;
     }
     EXPECT_THROW(lib.loadFromText("test/BadRole", R"({"components":[{"type":"TplLook","role":"Wizard"}]})"),
@@ -251,7 +254,7 @@ struct BadCase {
 };
 
 class BrokenTemplate : public TemplatesFixture, public ::testing::WithParamInterface<BadCase> {
-protected:
+  protected:
     fs::path dir;
     void SetUp() override {
         TemplatesFixture::SetUp();
@@ -287,32 +290,45 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadCase{"Parse", R"({"name": "X", "components": [ )", {"parse error"}},
         BadCase{"NotAnObject", "[1, 2]", {"one object"}},
-        BadCase{"UnknownKey", R"({"children": [ { "name": "C", "colour": 1 } ]})", {"children[0].colour", "unknown key"}},
-        BadCase{"UnknownType", R"({"components": [ { "type": "TplNope" } ]})", {"components[0].type", "TplNope"}},
+        BadCase{"UnknownKey",
+                R"({"children": [ { "name": "C", "colour": 1 } ]})",
+                {"children[0].colour", "unknown key"}},
+        BadCase{
+            "UnknownType", R"({"components": [ { "type": "TplNope" } ]})", {"components[0].type", "TplNope"}},
         BadCase{"NoType", R"({"components": [ { "fill": 1 } ]})", {"components[0]", "\"type\""}},
-        BadCase{"UnknownField", R"({"components": [ { "type": "TplBar", "fil": 1 } ]})",
+        BadCase{"UnknownField",
+                R"({"components": [ { "type": "TplBar", "fil": 1 } ]})",
                 {"components[0].fil", "unknown field of TplBar"}},
-        BadCase{"WrongType",
-                R"({"children": [ { "name": "C", "components": [ { "type": "TplBar", "fill": "full" } ] } ]})",
-                {"children[0].components[0].fill", "expected a number, found a text"}},
+        BadCase{
+            "WrongType",
+            R"({"children": [ { "name": "C", "components": [ { "type": "TplBar", "fill": "full" } ] } ]})",
+            {"children[0].components[0].fill", "expected a number, found a text"}},
         BadCase{"WrongTypeInRecordList",
                 R"({"components": [ { "type": "TplUnit", "slots": [ { "id": 3 } ] } ]})",
                 {"components[0].slots[0].id", "expected a text"}},
-        BadCase{"WrongTypeOfReference", R"({"components": [ { "type": "TplBar", "anchor": 5 } ]})",
+        BadCase{"WrongTypeOfReference",
+                R"({"components": [ { "type": "TplBar", "anchor": 5 } ]})",
                 {"components[0].anchor", "expected an object path"}},
-        BadCase{"DanglingPath", R"({"components": [ { "type": "TplBar", "anchor": "/Nope" } ]})",
+        BadCase{"DanglingPath",
+                R"({"components": [ { "type": "TplBar", "anchor": "/Nope" } ]})",
                 {"components[0].anchor", "/Nope"}},
-        BadCase{"DanglingTemplate", R"({"components": [ { "type": "TplUnit", "abilities": ["/", "@test/Missing"] } ]})",
+        BadCase{"DanglingTemplate",
+                R"({"components": [ { "type": "TplUnit", "abilities": ["/", "@test/Missing"] } ]})",
                 {"components[0].abilities[1]", "test/Missing"}},
-        BadCase{"DanglingChildOfTemplate", R"({"components": [ { "type": "TplBar", "anchor": "@test/Marker#Nope" } ]})",
+        BadCase{"DanglingChildOfTemplate",
+                R"({"components": [ { "type": "TplBar", "anchor": "@test/Marker#Nope" } ]})",
                 {"components[0].anchor", "@test/Marker#Nope"}},
-        BadCase{"ReferenceWithoutPrefix", R"({"components": [ { "type": "TplBar", "anchor": "Frame" } ]})",
+        BadCase{"ReferenceWithoutPrefix",
+                R"({"components": [ { "type": "TplBar", "anchor": "Frame" } ]})",
                 {"components[0].anchor", "\"Frame\""}},
-        BadCase{"MissingComponentOnTarget", R"({"components": [ { "type": "TplUnit", "bar": "/" } ]})",
+        BadCase{"MissingComponentOnTarget",
+                R"({"components": [ { "type": "TplUnit", "bar": "/" } ]})",
                 {"components[0].bar", "has no TplBar"}},
-        BadCase{"MissingInstance", R"({"children": [ { "instance": "@test/Missing" } ]})",
+        BadCase{"MissingInstance",
+                R"({"children": [ { "instance": "@test/Missing" } ]})",
                 {"children[0].instance", "test/Missing"}},
-        BadCase{"InstanceOfItself", R"({"children": [ { "instance": "@bad/InstanceOfItself" } ]})",
+        BadCase{"InstanceOfItself",
+                R"({"children": [ { "instance": "@bad/InstanceOfItself" } ]})",
                 {"children[0].instance", "@bad/InstanceOfItself"}}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -33,7 +33,13 @@ TEST(RectTransform, AnchorsPivotAndOffsetsOnAFullScreenCanvas) {
         {"top-left corner", {0, 0}, {0, 0}, {0, 0}, {10, 20}, {100, 50}, {10, 20, 100, 50}},
         {"bottom-right corner", {1, 1}, {1, 1}, {1, 1}, {-10, -20}, {100, 50}, {1170, 650, 100, 50}},
         {"stretched with margins", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -40}, {10, 20, 1260, 680}},
-        {"stretched across, pivot on its top", {0, 0.5f}, {1, 0.5f}, {0.5f, 0}, {0, 5}, {0, 30}, {0, 365, 1280, 30}},
+        {"stretched across, pivot on its top",
+         {0, 0.5f},
+         {1, 0.5f},
+         {0.5f, 0},
+         {0, 5},
+         {0, 30},
+         {0, 365, 1280, 30}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -84,7 +90,7 @@ TEST(Canvas, ScaleFactorBlendsWidthAndHeightRatios) {
         int w, h;
         float match, expected;
     } cases[] = {
-        {1280, 720, 0.5f, 1.0f}, {1920, 1080, 0.5f, 1.5f}, {2560, 720, 0.0f, 2.0f},
+        {1280, 720, 0.5f, 1.0f}, {1920, 1080, 0.5f, 1.5f},           {2560, 720, 0.0f, 2.0f},
         {2560, 720, 1.0f, 1.0f}, {2560, 720, 0.5f, std::sqrt(2.0f)},
     };
     for (const auto& c : cases) {
@@ -129,9 +135,7 @@ TEST(LayoutGroup, PlacesActiveChildrenAndFitsContent) {
 
 TEST(ProgressBar, FillStaysWithinZeroAndOne) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    const struct {
-        float set, expected;
-    } cases[] = {{-0.5f, 0}, {0.25f, 0.25f}, {1.7f, 1}, {nan, 0}, {1, 1}};
+    const struct { float set, expected; } cases[] = {{-0.5f, 0}, {0.25f, 0.25f}, {1.7f, 1}, {nan, 0}, {1, 1}};
     uitest::UiWorld u;
     plat::SceneObject* o = u.image("Bar", u.canvas(), {0, 0, 100, 10});
     auto* bar = o->addComponent<plat::ProgressBar>();
@@ -169,8 +173,8 @@ TEST(Slider, ValueIsClampedAndWholeNumbersRoundHalfToEven) {
     const struct {
         bool whole;
         float set, expected;
-    } cases[] = {{false, 12.7f, 10}, {false, -3, 0}, {false, 2.25f, 2.25f},
-                 {true, 3.5f, 4}, {true, 2.5f, 2}, {true, 99, 10}};
+    } cases[] = {{false, 12.7f, 10}, {false, -3, 0},  {false, 2.25f, 2.25f},
+                 {true, 3.5f, 4},    {true, 2.5f, 2}, {true, 99, 10}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.set);
         s->wholeNumbers = c.whole;

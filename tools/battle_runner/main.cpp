@@ -80,12 +80,13 @@ bool validDecision(const std::string& d) {
 }
 
 [[noreturn]] void usage(const std::string& problem) {
-    std::fprintf(stderr,
-                 "battle_runner: %s\n"
-                 "usage: battle_runner [--seed N] [--level L] [--party \"A,B,C\"] [--team1 LIST] [--team2 LIST]\n"
-                 "                     [--max-turns N] [--verbose]\n"
-                 "  LIST: comma-separated strike | cardN | end, one per turn, cycling; or ai\n",
-                 problem.c_str());
+    std::fprintf(
+        stderr,
+        "battle_runner: %s\n"
+        "usage: battle_runner [--seed N] [--level L] [--party \"A,B,C\"] [--team1 LIST] [--team2 LIST]\n"
+        "                     [--max-turns N] [--verbose]\n"
+        "  LIST: comma-separated strike | cardN | end, one per turn, cycling; or ai\n",
+        problem.c_str());
     std::exit(2);
 }
 
@@ -145,8 +146,10 @@ int main(int argc, char** argv) {
     plat::Services services;
     services.random = plat::RandomService::makeFixed(options.seed);
     services.settings = std::make_unique<plat::MemorySettings>();  // never the player's device file
-    if (options.verbose) services.log = std::make_unique<plat::StderrLog>();
-    else services.log = std::make_unique<plat::CaptureLog>();
+    if (options.verbose)
+        services.log = std::make_unique<plat::StderrLog>();
+    else
+        services.log = std::make_unique<plat::CaptureLog>();
     plat::exchangeServices(std::move(services));
 
     registerGameComponents();
@@ -192,7 +195,8 @@ int main(int argc, char** argv) {
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
 
     std::string winner = "none";
-    if (battle->gameOver && battle->postBattleManager) winner = battle->postBattleManager->victory ? "Player" : "Opponent";
+    if (battle->gameOver && battle->postBattleManager)
+        winner = battle->postBattleManager->victory ? "Player" : "Opponent";
     std::printf("Seed: %llu\n", static_cast<unsigned long long>(options.seed));
     std::string teams[3];
     for (const auto& o : battle->activeGlyphwrights) {
