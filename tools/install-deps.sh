@@ -8,6 +8,7 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
+  clang-format
 )
 # npm installs the icon set the art generator draws from (tools/art/generate.sh); a Node.js from
 # elsewhere that already brings npm is kept.
