@@ -29,7 +29,7 @@ int checkContent(plat::World& world) {
     const std::string root = world.templates().contentRoot();
     int failures = 0;
     for (const char* folder : {"abilities", "effects", "heroes", "levels", "player", "projectiles", "runes",
-                               "scenes", "skins", "talents", "ui"}) {
+                               "scenes", "skins", "talents", "ui", "units", "widgets"}) {
         if (!fs::is_directory(fs::path(root) / folder)) continue;
         try {
             auto templates = world.templates().loadFolder(folder);

@@ -179,8 +179,23 @@ SceneObject* cloneTemplate(const SceneObject& src, SceneObject* parent, RefRemap
 
 SceneObject* TemplateLibrary::buildObject(const JsonValue& v, SceneObject* parent, const std::string& source,
                                           std::vector<Pending>& pending, SceneObject*& root) {
+    checkObjectKeys(v, source);
+    SceneObject* o = nullptr;
+    const bool copied = v.has("instance");
+    if (copied) {
+        o = instanceOf(v.get("instance"), parent, source);
+    } else {
+        o = newTemplateObject("GameObject");
+        if (parent) o->setParent(parent);
+    }
+    if (!root) root = o;
+    applyObject(v, *o, copied, source, pending, root);
+    return o;
+}
+
+void TemplateLibrary::checkObjectKeys(const JsonValue& v, const std::string& source) const {
     static const char* kKeys[] = {"name",     "tag",        "active",   "position", "scale",
-                                  "rotation", "components", "children", "instance"};
+                                  "rotation", "components", "children", "instance", "new"};
     if (!v.isObject()) throw ContentError(source + ": " + v.path() + ": expected an object");
     for (const auto& k : v.keys()) {
         if (std::find_if(std::begin(kKeys), std::end(kKeys), [&](const char* a) { return k == a; }) ==
@@ -188,64 +203,108 @@ SceneObject* TemplateLibrary::buildObject(const JsonValue& v, SceneObject* paren
             throw ContentError(source + ": " + (v.path().empty() ? k : v.path() + "." + k) + ": unknown key");
         }
     }
-    auto make = [this](std::string name) {
-        auto o = std::unique_ptr<SceneObject>(new SceneObject(world_));
-        o->name = std::move(name);
-        o->isTemplate_ = true;
-        SceneObject* raw = o.get();
-        objects_.push_back(std::move(o));
-        return raw;
-    };
-    SceneObject* o = nullptr;
-    if (v.has("instance")) {
-        JsonValue inst = v.get("instance");
-        std::string ref = inst.asString();
-        if (!inst.isString() || ref.size() < 2 || ref[0] != '@') {
-            throw ContentError(source + ": " + inst.path() +
-                               ": expected \"@folder/name\" of another template");
-        }
-        std::string otherKey = ref.substr(1);
-        if (std::find(loading_.begin(), loading_.end(), otherKey) != loading_.end()) {
-            throw ContentError(source + ": " + inst.path() + ": \"" + ref + "\" would contain itself");
-        }
-        SceneObject* other = nullptr;
-        try {
-            other = loadKey(otherKey, true);
-        } catch (const ContentError& e) {
-            throw ContentError(source + ": " + inst.path() + ": " + e.what());
-        }
-        RefRemap remap;
-        std::vector<std::pair<const Component*, Component*>> comps;
-        o = cloneTemplate(*other, parent, remap, comps, make);
-        for (auto& [from, to] : comps) {
-            from->classInfo().forEachField([&](const FieldInfo<Component>& f) { f.copy(*from, *to, remap); });
-        }
-    } else {
-        o = make("GameObject");
-        if (parent) o->setParent(parent);
+}
+
+SceneObject* TemplateLibrary::newTemplateObject(std::string name) {
+    auto o = std::unique_ptr<SceneObject>(new SceneObject(world_));
+    o->name = std::move(name);
+    o->isTemplate_ = true;
+    SceneObject* raw = o.get();
+    objects_.push_back(std::move(o));
+    return raw;
+}
+
+SceneObject* TemplateLibrary::instanceOf(const JsonValue& inst, SceneObject* parent,
+                                         const std::string& source) {
+    std::string ref = inst.asString();
+    if (!inst.isString() || ref.size() < 2 || ref[0] != '@') {
+        throw ContentError(source + ": " + inst.path() + ": expected \"@folder/name\" of another template");
     }
-    if (!root) root = o;
+    std::string otherKey = ref.substr(1);
+    if (auto at = std::find(loading_.begin(), loading_.end(), otherKey); at != loading_.end()) {
+        std::string chain;
+        for (auto it = at; it != loading_.end(); ++it) chain += "@" + *it + " -> ";
+        throw ContentError(source + ": " + inst.path() + ": \"" + ref + "\" would contain itself (" + chain +
+                           ref + ")");
+    }
+    SceneObject* other = nullptr;
+    try {
+        other = loadKey(otherKey, true);
+    } catch (const ContentError& e) {
+        throw ContentError(source + ": " + inst.path() + ": " + e.what());
+    }
+    RefRemap remap;
+    std::vector<std::pair<const Component*, Component*>> comps;
+    SceneObject* o = cloneTemplate(*other, parent, remap, comps,
+                                   [this](std::string name) { return newTemplateObject(std::move(name)); });
+    for (const auto& pair : comps) {
+        const Component& from = *pair.first;
+        Component& to = *pair.second;
+        from.classInfo().forEachField([&](const FieldInfo<Component>& f) { f.copy(from, to, remap); });
+    }
+    return o;
+}
+
+void TemplateLibrary::applyObject(const JsonValue& v, SceneObject& o, bool copied, const std::string& source,
+                                  std::vector<Pending>& pending, SceneObject*& root) {
     TemplateContext ctx(&pending);
     auto need = [&](bool ok) {
         if (!ok) throw ContentError(source + ": " + ctx.error);
     };
-    if (v.has("name")) need(FieldTraits<std::string>::read(v.get("name"), o->name, ctx));
-    if (v.has("tag")) need(FieldTraits<std::string>::read(v.get("tag"), o->tag, ctx));
+    if (v.has("name")) need(FieldTraits<std::string>::read(v.get("name"), o.name, ctx));
+    if (v.has("tag")) need(FieldTraits<std::string>::read(v.get("tag"), o.tag, ctx));
     if (v.has("active")) {
         bool a = true;
         need(FieldTraits<bool>::read(v.get("active"), a, ctx));
-        o->activeSelf_ = a;
+        o.activeSelf_ = a;
     }
-    if (v.has("position")) need(FieldTraits<Vec3>::read(v.get("position"), o->transform.localPosition, ctx));
-    if (v.has("scale")) need(FieldTraits<Vec3>::read(v.get("scale"), o->transform.localScale, ctx));
-    if (v.has("rotation")) need(FieldTraits<float>::read(v.get("rotation"), o->transform.localRotation, ctx));
-    if (v.has("components")) applyComponents(v.get("components"), *o, source, pending);
-    if (v.has("children")) {
-        JsonValue ch = v.get("children");
-        if (!ch.isArray()) throw ContentError(source + ": " + ch.path() + ": expected a list of objects");
-        for (std::size_t i = 0; i < ch.size(); ++i) buildObject(ch.at(i), o, source, pending, root);
+    if (v.has("new")) {
+        bool ignored = false;
+        need(FieldTraits<bool>::read(v.get("new"), ignored, ctx));
     }
-    return o;
+    if (v.has("position")) need(FieldTraits<Vec3>::read(v.get("position"), o.transform.localPosition, ctx));
+    if (v.has("scale")) need(FieldTraits<Vec3>::read(v.get("scale"), o.transform.localScale, ctx));
+    if (v.has("rotation")) need(FieldTraits<float>::read(v.get("rotation"), o.transform.localRotation, ctx));
+    if (v.has("components")) applyComponents(v.get("components"), o, source, pending);
+    if (!v.has("children")) return;
+    JsonValue ch = v.get("children");
+    if (!ch.isArray()) throw ContentError(source + ": " + ch.path() + ": expected a list of objects");
+    if (!copied) {
+        for (std::size_t i = 0; i < ch.size(); ++i) buildObject(ch.at(i), &o, source, pending, root);
+        return;
+    }
+    // The children of a copy are the copied template's: an entry of that name changes the child
+    // (and its own children the same way); a copy of another template or an entry marked
+    // "new" adds one. Each copied child takes at most one entry, so a repeated or misspelt name
+    // is an error rather than a silent second object.
+    const std::vector<SceneObject*> inherited = o.children();
+    std::vector<bool> merged(inherited.size(), false);
+    for (std::size_t i = 0; i < ch.size(); ++i) {
+        JsonValue entry = ch.at(i);
+        checkObjectKeys(entry, source);
+        if (entry.has("instance") || entry.get("new").asBool()) {
+            buildObject(entry, &o, source, pending, root);
+            continue;
+        }
+        JsonValue name = entry.get("name");
+        if (!name.isString()) {
+            throw ContentError(source + ": " + entry.path() +
+                               ": a child of a copied template names the child it changes (\"name\"), or is "
+                               "marked \"new\": true");
+        }
+        SceneObject* target = nullptr;
+        for (std::size_t j = 0; j < inherited.size() && !target; ++j) {
+            if (!merged[j] && inherited[j]->name == name.asString()) {
+                merged[j] = true;
+                target = inherited[j];
+            }
+        }
+        if (!target) {
+            throw ContentError(source + ": " + name.path() + ": the copied template has no child \"" +
+                               name.asString() + "\" (a child to add is marked \"new\": true)");
+        }
+        applyObject(entry, *target, true, source, pending, root);
+    }
 }
 
 void TemplateLibrary::applyComponents(const JsonValue& list, SceneObject& o, const std::string& source,

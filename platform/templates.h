@@ -10,9 +10,19 @@
 //       "children": [ { "name": "Frame", "components": [] },
 //                     { "instance": "@ui/Marker", "name": "Timer" } ] }
 //
-// "instance" makes the child a copy of another template; the keys beside it override the
-// copy's name, tag, active flag, position and scale, and its components' fields (a component
-// entry whose type the copy already has changes that component; any other is added).
+// "instance" makes the object (a child, or the file's root) a copy of another template; the keys
+// beside it override the copy's name, tag, active flag, position and scale, and its components'
+// fields (a component entry whose type the copy already has changes that component; any other
+// is added). The copy's "children" entries reach into the copied children by name:
+//
+//     { "instance": "@units/Unit", "name": "Priest",
+//       "children": [ { "name": "Sprite", "components": [ { "type": "SpriteRenderer", ... } ] },
+//                     { "name": "Halo", "new": true, "components": [ ... ] },
+//                     { "instance": "@ui/Marker", "name": "Timer" } ] }
+//
+// "Sprite" changes the copied child of that name the same way (and its own children likewise);
+// an entry marked "new": true, or one with an "instance" of its own, adds a child. A name the
+// copy has no child of is an error, and so is a template that would contain itself.
 // A component whose class has a field called "type" (an ability's "offense") names its class
 // with "component" instead: { "component": "Ability", "type": "offense" }.
 // Reference fields are paths, as object.h describes. Template objects never run; instantiate
@@ -66,6 +76,11 @@ class TemplateLibrary {
     SceneObject* build(const std::string& key, const std::string& source, std::string_view text);
     SceneObject* buildObject(const JsonValue& v, SceneObject* parent, const std::string& source,
                              std::vector<Pending>& pending, SceneObject*& root);
+    void checkObjectKeys(const JsonValue& v, const std::string& source) const;
+    SceneObject* newTemplateObject(std::string name);
+    SceneObject* instanceOf(const JsonValue& inst, SceneObject* parent, const std::string& source);
+    void applyObject(const JsonValue& v, SceneObject& o, bool copied, const std::string& source,
+                     std::vector<Pending>& pending, SceneObject*& root);
     void applyComponents(const JsonValue& list, SceneObject& o, const std::string& source,
                          std::vector<Pending>& pending);
 

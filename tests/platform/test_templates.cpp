@@ -251,6 +251,7 @@ struct BadCase {
     const char* name;
     const char* text;
     std::vector<std::string> mustName;  // the key path and other words the message must hold
+    std::vector<std::pair<std::string, std::string>> others = {};  // further files: key, text
 };
 
 class BrokenTemplate : public TemplatesFixture, public ::testing::WithParamInterface<BadCase> {
@@ -272,6 +273,7 @@ TEST_P(BrokenTemplate, GivesOneContentErrorNamingTheFileAndTheKey) {
     const BadCase& c = GetParam();
     const std::string key = std::string("bad/") + c.name;
     write(key, c.text);
+    for (const auto& [otherKey, text] : c.others) write(otherKey, text);
     std::string message;
     try {
         lib.get(key);
@@ -329,8 +331,91 @@ INSTANTIATE_TEST_SUITE_P(
                 {"children[0].instance", "test/Missing"}},
         BadCase{"InstanceOfItself",
                 R"({"children": [ { "instance": "@bad/InstanceOfItself" } ]})",
-                {"children[0].instance", "@bad/InstanceOfItself"}}),
+                {"children[0].instance", "@bad/InstanceOfItself"}},
+        BadCase{"InstanceLoop",
+                R"({"instance": "@bad/LoopB"})",
+                {"bad/LoopB.json", "children[0].instance",
+                 "@bad/InstanceLoop -> @bad/LoopB -> @bad/InstanceLoop"},
+                {{"bad/LoopB", R"({"children": [ { "instance": "@bad/InstanceLoop" } ]})"}}},
+        BadCase{"OverrideOfUnknownChild",
+                R"({"instance": "@test/Marker", "children": [ { "name": "Icno", "active": false } ]})",
+                {"children[0].name", "no child \"Icno\""}},
+        BadCase{"OverrideOfUnknownGrandchild",
+                R"({"children": [ { "instance": "@test/Marker",
+                                    "children": [ { "name": "Icon", "children": [ { "name": "Deep" } ] } ] } ]})",
+                {"children[0].children[0].children[0].name", "no child \"Deep\""}},
+        BadCase{"OverrideOfOneChildTwice",
+                R"({"instance": "@test/Marker", "children": [ { "name": "Icon" }, { "name": "Icon" } ]})",
+                {"children[1].name", "no child \"Icon\""}},
+        BadCase{"OverrideWithoutName",
+                R"({"instance": "@test/Marker", "children": [ { "active": false } ]})",
+                {"children[0]", "\"new\": true"}},
+        BadCase{"UnknownKeyInOverride",
+                R"({"instance": "@test/Marker", "children": [ { "name": "Icon", "activ": false } ]})",
+                {"children[0].activ", "unknown key"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A copy reaches into the children of the template it copies: named entries change them in
+// place (nested too), "new" entries and further copies are added after them.
+TEST_F(TemplatesFixture, ChildrenOfACopyAreChangedByNameAndAddedWhenNew) {
+    lib.loadFromText("test/Base", R"({
+        "name": "Base",
+        "components": [ { "type": "TplUnit", "initiative": 10, "frame": "/Frame", "bar": "/Frame/Bar" } ],
+        "children": [
+            { "name": "Sprite", "components": [ { "type": "TplBar", "fill": 1, "anchor": "/" } ] },
+            { "name": "Frame", "position": [1, 1],
+              "children": [ { "name": "Bar", "components": [ { "type": "TplBar", "fill": 0.5 } ] } ] },
+            { "name": "Glow", "active": false }
+        ] })");
+    SceneObject* hero = lib.loadFromText("test/Hero", R"({
+        "instance": "@test/Base", "name": "Hero",
+        "components": [ { "type": "TplUnit", "initiative": 14 } ],
+        "children": [
+            { "name": "Frame", "children": [ { "name": "Bar", "tag": "Health",
+                                               "components": [ { "type": "TplBar", "fill": 0.75 } ] } ] },
+            { "name": "Sprite", "components": [ { "type": "TplExtra", "note": "hero" } ] },
+            { "name": "Halo", "new": true, "components": [ { "type": "TplBar", "anchor": "/Frame/Bar" } ] },
+            { "instance": "@test/Marker", "name": "Timer" }
+        ] })");
+
+    struct Expect {
+        const char* path;
+        float fill;
+        const char* tag;
+        std::size_t components;
+    };
+    const Expect expected[] = {
+        {"Sprite", 1, "", 2}, {"Frame/Bar", 0.75f, "Health", 1}, {"Halo", 1, "", 1}, {"Timer", 1, "", 1}};
+    for (SceneObject* o : {hero, world.instantiate(*hero)}) {
+        SCOPED_TRACE(o->isTemplate() ? "template" : "live copy");
+        std::vector<std::string> names;
+        for (const SceneObject* c : o->children()) names.push_back(c->name);
+        EXPECT_EQ(names, (std::vector<std::string>{"Sprite", "Frame", "Glow", "Halo", "Timer"}));
+        for (const Expect& e : expected) {
+            SceneObject* child = o->findChild(e.path);
+            ASSERT_NE(child, nullptr) << e.path;
+            EXPECT_FLOAT_EQ(child->getComponent<TplBar>()->fill, e.fill) << e.path;
+            EXPECT_EQ(child->tag, e.tag) << e.path;
+            EXPECT_EQ(child->components().size(), e.components) << e.path;
+        }
+        EXPECT_FALSE(o->findChild("Glow")->activeSelf());
+        EXPECT_FLOAT_EQ(o->findChild("Frame")->transform.localPosition.x, 1);
+        EXPECT_EQ(o->findChild("Sprite")->getComponent<TplExtra>()->note, "hero");
+        // References of the copied template and of the overrides point into this tree.
+        auto* unit = o->getComponent<TplUnit>();
+        EXPECT_EQ(unit->initiative, 14);
+        EXPECT_EQ(unit->frame.get(), o->findChild("Frame"));
+        EXPECT_EQ(unit->bar.get(), o->findChild("Frame/Bar")->getComponent<TplBar>());
+        EXPECT_EQ(o->findChild("Sprite")->getComponent<TplBar>()->anchor.get(), o);
+        EXPECT_EQ(o->findChild("Halo")->getComponent<TplBar>()->anchor.get(), o->findChild("Frame/Bar"));
+    }
+    // The copied template keeps its own values.
+    SceneObject* base = lib.get("test/Base");
+    EXPECT_FLOAT_EQ(base->findChild("Frame/Bar")->getComponent<TplBar>()->fill, 0.5f);
+    EXPECT_EQ(base->findChild("Sprite")->components().size(), 1u);
+    EXPECT_EQ(base->childCount(), 3u);
+    EXPECT_EQ(base->getComponent<TplUnit>()->initiative, 10);
+}
 
 TEST_F(TemplatesFixture, AFileThatIsMissingIsAnErrorOnlyForGet) {
     lib.setContentRoot((fs::path(testing::TempDir()) / "gw_no_such_dir").string());
