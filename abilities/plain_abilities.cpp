@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "abilities/catalogue.h"
-#include "battle/battle_manager.h"
+#include "model/battle_controller.h"
 #include "model/glyphwright.h"
 #include "platform/world.h"
 
@@ -71,11 +71,8 @@ std::string CircleOfHealing::getDescription() {
     return "Heal an ally Glyphwrights for " + amount(-getDamageWithRune()) + " damage.";
 }
 void CircleOfHealing::ccImmunity() {
-    plat::SceneObject* o = plat::find("BattleManager");
-    const BattleManager* bm = o ? o->getComponent<BattleManager>() : nullptr;
-    Glyphwright* acting =
-        bm && bm->currentCharacter ? bm->currentCharacter->getComponent<Glyphwright>() : nullptr;
-    if (acting) acting->immuneToCC = true;
+    const BattleController* bm = BattleController::find();
+    if (Glyphwright* acting = bm ? bm->actingUnit() : nullptr) acting->immuneToCC = true;
 }
 
 void FanOfBlades::useAbility() {

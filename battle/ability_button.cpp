@@ -5,8 +5,8 @@
 #include <cstdlib>
 
 #include "battle/battle_manager.h"
+#include "battle/tutorial_overlay.h"
 #include "battle/ui_manager.h"
-#include "frontend/tutorial_screens.h"
 #include "model/ability.h"
 #include "model/combat_manager.h"
 #include "model/combat_text.h"

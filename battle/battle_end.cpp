@@ -5,12 +5,13 @@
 #include <cmath>
 
 #include "battle/battle_manager.h"
+#include "battle/battle_results.h"
 #include "battle/ui_manager.h"
-#include "frontend/opponent_status.h"
 #include "model/ability.h"
 #include "model/combat_manager.h"
 #include "model/glyphwright.h"
 #include "model/level_manager.h"
+#include "model/opponent_status.h"
 #include "model/player_status.h"
 #include "platform/input.h"
 #include "platform/log.h"
@@ -19,7 +20,6 @@
 #include "platform/text.h"
 #include "platform/ui.h"
 #include "platform/world.h"
-#include "progression/post_battle_manager.h"
 
 namespace {
 

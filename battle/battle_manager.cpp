@@ -7,13 +7,14 @@
 #include <exception>
 #include <limits>
 
-#include "ai/ai_interface.h"
 #include "battle/ability_button.h"
+#include "battle/battle_results.h"
+#include "battle/tutorial_overlay.h"
 #include "battle/ui_manager.h"
-#include "frontend/tutorial_screens.h"
 #include "model/ability.h"
 #include "model/ability_effect.h"
 #include "model/ability_effect_icon.h"
+#include "model/ai_interface.h"
 #include "model/combat_manager.h"
 #include "model/player_status.h"
 #include "platform/log.h"
@@ -22,16 +23,14 @@
 #include "platform/text.h"
 #include "platform/ui.h"
 #include "platform/world.h"
-#include "progression/post_battle_manager.h"
 
 void BattleManager::describe(plat::ClassBuilder<BattleManager>& b) {
-    GW_FIELDS(b, activeGlyphwrights, initiativePreviewGlyphwrights, currentCharacter, activationTurnCount,
-              turnCount, hasDiscarded, abilityInHandSelected, gameOver, waveDefeated, nextTutorialStep,
-              TutorialScreens, StepTwo, StepThree, StepFour, StepFive, currentCharacterIdentifier,
-              remainingCardsInDeckCount, combatManager, uiManager, postBattleManager, opponentName,
-              opponentLevel, spawnLocations2D, allGlyphwrights, runes, player, opponent,
-              playerSavedGlyphwrights, opponentSavedGlyphwrights, waveNumber, hordeWaveMultiplier, startTimer,
-              startTime, isRunning, levels, rainEffect, snowEffect, waveText, waveMultiplierText);
+    GW_FIELDS(b, turnCount, abilityInHandSelected, gameOver, waveDefeated, nextTutorialStep, TutorialScreens,
+              StepTwo, StepThree, StepFour, StepFive, currentCharacterIdentifier, remainingCardsInDeckCount,
+              combatManager, uiManager, postBattleManager, opponentName, opponentLevel, spawnLocations2D,
+              allGlyphwrights, runes, player, opponent, playerSavedGlyphwrights, opponentSavedGlyphwrights,
+              waveNumber, hordeWaveMultiplier, startTimer, startTime, isRunning, levels, rainEffect,
+              snowEffect, waveText, waveMultiplierText);
     // Bound to the End Turn and auto-combat buttons, and sent by the tutorial overlay.
     b.method("endTurn", &BattleManager::endTurn);
     b.method("autoTurn", &BattleManager::autoTurn);
@@ -47,7 +46,7 @@ Ability* abilityOf(const plat::Ref<plat::SceneObject>& o) {
     return o ? o->getComponent<Ability>() : nullptr;
 }
 
-void show(const plat::Ref<::TutorialScreens>& panel) {
+void show(const plat::Ref<TutorialOverlay>& panel) {
     if (panel) panel->gameObject().setActive(true);
 }
 
@@ -163,7 +162,7 @@ void BattleManager::startNextTurn() {
             if (uiManager) uiManager->showEndTurnButton();
         }
     } else if (unit.casting) {
-        if (unit.teamNumber == 1 && PlayerStatus::experience == 0 && StepThree && !StepThree->isTyping &&
+        if (unit.teamNumber == 1 && PlayerStatus::experience == 0 && StepThree && !StepThree->typing() &&
             nextTutorialStep == 3) {
             // The overlay resolves the cast with continueTutorialStepThree once it has been read.
             show(StepThree);
@@ -437,12 +436,16 @@ void BattleManager::discardAbilityAndDraw() {
 // ---------------------------------------------------------------- tutorial hooks
 
 void BattleManager::continueTutorialStepThree() {
-    if (!StepThree || StepThree->isTyping) return;
+    if (!StepThree || StepThree->typing()) return;
     // The held cast resolves once, whatever the overlay sends afterwards.
     Glyphwright* unit = glyphwrightOf(currentCharacter);
     if (!unit || !unit->casting || actionPlaying_) return;
     actionPlaying_ = true;
     startRoutine(combatManager->executeDelayedAbility());
+}
+
+bool BattleManager::tutorialHoldsCards() const {
+    return StepTwo && StepTwo->gameObject().activeInHierarchy();
 }
 
 void BattleManager::enableDragForAbilityCards() {

@@ -7,6 +7,9 @@
 //   battle_setup.cpp    building both parties from stored records, the scene or random heroes
 //   battle_end.cpp      start sequence, countdown, match clock, victory check, horde waves
 //
+// The model, the abilities and the computer players see it only as the BattleController it
+// derives from (model/battle_controller.h), which holds the turn state they read.
+//
 // Everything runs on the scene thread. A turn is in progress from the moment startNextTurn picks
 // `currentCharacter` until endTurn empties it; every turn end starts exactly one
 // continueToNextTurn, which waits a second before the victory check and the next turn.
@@ -15,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "model/battle_controller.h"
 #include "model/glyphwright.h"
 #include "model/records.h"
 #include "platform/object.h"
@@ -23,43 +27,39 @@
 
 class Ability;
 class CombatManager;
+class BattleResults;
 class Deck;
-class PostBattleManager;
-class TutorialScreens;
+class TutorialOverlay;
 class UIManager;
 
 namespace plat {
 class Text;
 }
 
-class BattleManager : public plat::Component {
-    GW_COMPONENT(BattleManager, plat::Component)
+class BattleManager : public BattleController {
+    GW_COMPONENT(BattleManager, BattleController)
   public:
-    // ---- the turn loop
-    std::vector<plat::Ref<plat::SceneObject>> activeGlyphwrights;  // both teams; fallen stay, inactive
-    std::vector<plat::Ref<plat::SceneObject>> initiativePreviewGlyphwrights;
-    plat::Ref<plat::SceneObject> currentCharacter;  // empty between turns
-    int activationTurnCount = 0;                    // the tick counter
-    int turnCount = 0;                              // turns begun in this battle
-    bool hasDiscarded = false;
+    // ---- the turn loop (the unit list, the acting unit, the tick counter and the discard flag
+    // are BattleController's)
+    int turnCount = 0;              // turns begun in this battle
     int abilityInHandSelected = 0;  // hand position 0-3 of the card the player selected last
     bool gameOver = false;
     bool waveDefeated = false;
 
     // ---- first-battle tutorial panels (each may be absent)
     int nextTutorialStep = 1;
-    plat::Ref<::TutorialScreens> TutorialScreens;
-    plat::Ref<::TutorialScreens> StepTwo;
-    plat::Ref<::TutorialScreens> StepThree;
-    plat::Ref<::TutorialScreens> StepFour;
-    plat::Ref<::TutorialScreens> StepFive;
+    plat::Ref<TutorialOverlay> TutorialScreens;
+    plat::Ref<TutorialOverlay> StepTwo;
+    plat::Ref<TutorialOverlay> StepThree;
+    plat::Ref<TutorialOverlay> StepFour;
+    plat::Ref<TutorialOverlay> StepFive;
 
     // ---- scene values of the turn engine
     plat::Ref<plat::SceneObject> currentCharacterIdentifier;  // marker template at the acting unit
     plat::Ref<plat::Text> remainingCardsInDeckCount;
     plat::Ref<CombatManager> combatManager;
     plat::Ref<UIManager> uiManager;
-    plat::Ref<PostBattleManager> postBattleManager;
+    plat::Ref<BattleResults> postBattleManager;
 
     // ---- party assembly
     plat::Ref<plat::Text> opponentName;
@@ -96,18 +96,20 @@ class BattleManager : public plat::Component {
     // casts), empties currentCharacter and starts the pause before the next turn. A call with no
     // turn in progress, or a press while the acting unit's action is still playing out, is
     // refused: each turn ends exactly once.
-    void endTurn();
+    void endTurn() override;
     // The played card (CombatManager::selectedAbility) leaves the hand for the discard pile.
-    void useAbilityCard();
+    void useAbilityCard() override;
     // Discards the selected card and draws a replacement; the turn goes on.
-    void discardAbilityAndDraw();
+    void discardAbilityAndDraw() override;
     // Hands the acting unit of either team to its decision list (the auto-combat button).
     void autoTurn();
     // Tutorial overlay messages, reached by name.
     void continueTutorialStepThree();
     void enableDragForAbilityCards();
     void showPriamryAbilityContainer();
-    void hidePriamryAbilityContainer();
+    void hidePriamryAbilityContainer() override;
+    // While the second tutorial panel is shown a played card waits.
+    bool tutorialHoldsCards() const override;
 
     // ---- loadouts, rune tiers and talents
     std::vector<std::string> getGlyphwrightDefaultTalentTree(Glyphwright::ROLETYPE role, int level);
@@ -117,7 +119,7 @@ class BattleManager : public plat::Component {
     plat::Ref<plat::SceneObject> setGlyphwrightAbilityLoadout(
         plat::SceneObject& glyphwrightGO, const GlyphwrightData& glyphwrightData,
         std::vector<plat::Ref<plat::SceneObject>> abilities);
-    void applyBattleTalents(plat::SceneObject& glyphwright);
+    void applyBattleTalents(plat::SceneObject& glyphwright) override;
 
     // ---- party assembly
     void loadAllGlyphwrightsFromPlayerData();
@@ -129,7 +131,7 @@ class BattleManager : public plat::Component {
     std::vector<plat::Ref<plat::SceneObject>> createNewRandomDeck();
 
     // ---- battle end
-    void checkForVictoryConditions();
+    void checkForVictoryConditions() override;
     void botWins();
 
   protected:

@@ -8,10 +8,10 @@
 
 #include "battle/battle_manager.h"
 #include "battle/deck.h"
-#include "frontend/opponent_status.h"
 #include "model/glyphwright.h"
 #include "model/glyphwright_skin.h"
 #include "model/level_manager.h"
+#include "model/opponent_status.h"
 #include "model/player_status.h"
 #include "model/records.h"
 #include "model/talent.h"

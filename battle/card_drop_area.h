@@ -4,6 +4,7 @@
 // every frame.
 #pragma once
 
+#include "model/glyphwright.h"
 #include "platform/input.h"
 #include "platform/object.h"
 #include "platform/ref.h"
@@ -11,6 +12,7 @@
 class CombatManager;
 
 class CardDropArea : public plat::Component,
+                     public UnitDropTarget,
                      public plat::PointerEnterHandler,
                      public plat::PointerExitHandler {
     GW_COMPONENT(CardDropArea, plat::Component)
@@ -21,6 +23,8 @@ class CardDropArea : public plat::Component,
 
     // Defined with the drop target so the field types need not be complete for every includer.
     static void describe(plat::ClassBuilder<CardDropArea>& b);
+
+    void setGlyphwright(const plat::Ref<plat::SceneObject>& unit) override { glyphwright = unit; }
 
     void start() override;
     // Holds the card over this target.

@@ -1,8 +1,8 @@
 #include "battle/practice_battle.h"
 
-#include "frontend/opponent_status.h"
 #include "model/glyphwright.h"
 #include "model/level_manager.h"
+#include "model/opponent_status.h"
 #include "model/player_status.h"
 #include "model/records.h"
 #include "platform/templates.h"

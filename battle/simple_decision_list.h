@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "ai/ai_interface.h"
+#include "model/ai_interface.h"
 #include "platform/object.h"
 
 class CombatManager;

@@ -5,11 +5,12 @@
 // from a battle.
 #pragma once
 
+#include "model/ability.h"
 #include "model/glyphwright.h"
 #include "platform/object.h"
 #include "platform/ref.h"
 
-class DeckManager : public plat::Component {
+class DeckManager : public plat::Component, public PartyScreenSelection {
     GW_COMPONENT(DeckManager, plat::Component)
   public:
     // members are added as the rest of the class is built
@@ -18,4 +19,6 @@ class DeckManager : public plat::Component {
     plat::Ref<Glyphwright> selectedGlyphwright;
 
     static void describe(plat::ClassBuilder<DeckManager>& b) { GW_FIELDS(b, selectedGlyphwright); }
+
+    const Glyphwright* selectedHero() const override { return selectedGlyphwright.get(); }
 };

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/tutorial_overlay.h"
 #include "platform/object.h"
 #include "platform/ref.h"
 #include "platform/routine.h"
@@ -25,8 +26,8 @@ namespace plat {
 class Text;
 }
 
-class TutorialScreens : public plat::Component {
-    GW_COMPONENT(TutorialScreens, plat::Component)
+class TutorialScreens : public TutorialOverlay {
+    GW_COMPONENT(TutorialScreens, TutorialOverlay)
   public:
     int activeScreenIndex = 0;                          // the next step to show; 0 when closed
     std::vector<plat::Ref<plat::SceneObject>> screens;  // the step panels in order
@@ -39,6 +40,8 @@ class TutorialScreens : public plat::Component {
 
     // Defined with the class so BattleManager need not be complete for every includer.
     static void describe(plat::ClassBuilder<TutorialScreens>& b);
+
+    bool typing() const override { return isTyping; }
 
     void awake() override;
     void start() override;

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "battle/battle_manager.h"
+#include "model/battle_controller.h"
 #include "model/combat_manager.h"
 #include "model/combat_text.h"
 #include "model/records.h"

@@ -13,7 +13,7 @@
 #include "platform/object.h"
 #include "platform/ref.h"
 
-class BattleManager;
+class BattleController;
 class CombatLog;
 class Glyphwright;
 class CombatManager;
@@ -25,6 +25,15 @@ class AbilityInterface {
     virtual ~AbilityInterface() = default;
     virtual void useAbility() = 0;
     virtual std::string getDescription() = 0;
+};
+
+// The party screen as the ability display amounts see it (the collection's DeckManager answers
+// it): while an object "DeckManager" exists, amounts take the level of the hero selected there.
+class PartyScreenSelection {
+  public:
+    virtual ~PartyScreenSelection() = default;
+    // The hero whose information window is open, or null.
+    virtual const Glyphwright* selectedHero() const = 0;
 };
 
 class Ability : public plat::Component, public AbilityInterface {
@@ -59,7 +68,7 @@ class Ability : public plat::Component, public AbilityInterface {
     plat::Ref<plat::SceneObject> runeGO;
     std::vector<plat::Ref<plat::SceneObject>> targetSpecialEffects;
     plat::Ref<CombatManager> combatManager;
-    plat::Ref<BattleManager> battleManager;
+    plat::Ref<BattleController> battleManager;
     plat::Ref<CombatLog> combatLog;
     plat::Ref<Rune> rune;
     plat::Sprite spellIcon;
@@ -82,7 +91,7 @@ class Ability : public plat::Component, public AbilityInterface {
     void start() override;
 
     // ---- the hit pipeline (ability_core.cpp)
-    // Terms: the caster is the Glyphwright of BattleManager::currentCharacter, the current target
+    // Terms: the caster is the Glyphwright of BattleController::currentCharacter, the current target
     // the Glyphwright of CombatManager::currentTarget; units are enemies when their teamNumbers
     // differ and allies (a unit is its own) otherwise.
 

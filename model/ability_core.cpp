@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "battle/battle_manager.h"
 #include "model/ability.h"
 #include "model/ability_effect.h"
+#include "model/battle_controller.h"
 #include "model/combat_manager.h"
 #include "model/combat_text.h"
 #include "model/glyphwright.h"
@@ -57,17 +57,12 @@ void Ability::start() {
 void Ability::findBattleObjects() {
     plat::SceneObject* cm = plat::find("CombatManager");
     combatManager = cm ? cm->getComponent<CombatManager>() : nullptr;
-    plat::SceneObject* bm = plat::find("BattleManager");
-    battleManager = bm ? bm->getComponent<BattleManager>() : nullptr;
+    battleManager = BattleController::find();
 }
 
 Glyphwright* Ability::actingUnit() const {
-    BattleManager* bm = battleManager.get();
-    if (!bm) {
-        plat::SceneObject* o = plat::find("BattleManager");
-        bm = o ? o->getComponent<BattleManager>() : nullptr;
-    }
-    return bm ? glyphwrightOf(bm->currentCharacter) : nullptr;
+    const BattleController* bm = battleManager ? battleManager.get() : BattleController::find();
+    return bm ? bm->actingUnit() : nullptr;
 }
 
 // ---------------------------------------------------------------- the base number

@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "battle/battle_manager.h"
 #include "model/ability_effect_icon.h"
+#include "model/battle_controller.h"
 #include "model/combat_manager.h"
 #include "model/combat_text.h"
 #include "model/glyphwright.h"
@@ -80,9 +80,8 @@ Glyphwright& AbilityEffect::holder() {
     return *effectedGlyphwright;
 }
 
-plat::Ref<BattleManager> AbilityEffect::findBattleManager() {
-    plat::SceneObject* o = plat::find("BattleManager");
-    return o ? plat::Ref<BattleManager>(o->getComponent<BattleManager>()) : plat::Ref<BattleManager>();
+plat::Ref<BattleController> AbilityEffect::findBattleManager() {
+    return plat::Ref<BattleController>(BattleController::find());
 }
 
 plat::Ref<CombatManager> AbilityEffect::findCombatManager() {

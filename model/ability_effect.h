@@ -26,7 +26,7 @@
 #include "platform/object.h"
 #include "platform/ref.h"
 
-class BattleManager;
+class BattleController;
 class CombatManager;
 class Glyphwright;
 class Rune;
@@ -90,7 +90,7 @@ class AbilityEffect : public plat::Component, public AbilityEffectInterface {
     // The holder; throws when the effect was not made under a unit.
     Glyphwright& holder();
     // The battle's controller and resolver by their object names; none outside a battle.
-    static plat::Ref<BattleManager> findBattleManager();
+    static plat::Ref<BattleController> findBattleManager();
     static plat::Ref<CombatManager> findCombatManager();
     // Adds to one of the holder's running totals.
     void addToHolder(int Glyphwright::*total, int amount);
@@ -108,7 +108,7 @@ class AbilityEffect : public plat::Component, public AbilityEffectInterface {
 class DamageOverTime : public AbilityEffect {
     GW_COMPONENT(DamageOverTime, AbilityEffect)
   public:
-    plat::Ref<BattleManager> battleManager;
+    plat::Ref<BattleController> battleManager;
     plat::Ref<CombatManager> combatManager;
     static void describe(plat::ClassBuilder<DamageOverTime>& b);
 
@@ -124,7 +124,7 @@ class DamageOverTime : public AbilityEffect {
 class HealOverTime : public AbilityEffect {
     GW_COMPONENT(HealOverTime, AbilityEffect)
   public:
-    plat::Ref<BattleManager> battleManager;
+    plat::Ref<BattleController> battleManager;
     plat::Ref<CombatManager> combatManager;
     static void describe(plat::ClassBuilder<HealOverTime>& b);
 
@@ -152,7 +152,7 @@ class DamageShield : public AbilityEffect {
 class Evasion : public AbilityEffect {
     GW_COMPONENT(Evasion, AbilityEffect)
   public:
-    plat::Ref<BattleManager> battleManager;
+    plat::Ref<BattleController> battleManager;
     int bonusEvasion = 0;
     static void describe(plat::ClassBuilder<Evasion>& b);
 
@@ -167,7 +167,7 @@ class Evasion : public AbilityEffect {
 class BonusDamage : public AbilityEffect {
     GW_COMPONENT(BonusDamage, AbilityEffect)
   public:
-    plat::Ref<BattleManager> battleManager;
+    plat::Ref<BattleController> battleManager;
     static void describe(plat::ClassBuilder<BonusDamage>& b);
 
     void applyAbilityEffectTurn() override {}
@@ -180,7 +180,7 @@ class BonusDamage : public AbilityEffect {
 class DamageAttackerOnHit : public AbilityEffect {
     GW_COMPONENT(DamageAttackerOnHit, AbilityEffect)
   public:
-    plat::Ref<BattleManager> battleManager;
+    plat::Ref<BattleController> battleManager;
     static void describe(plat::ClassBuilder<DamageAttackerOnHit>& b);
 
     void applyAbilityEffectTurn() override {}
@@ -193,7 +193,7 @@ class DamageAttackerOnHit : public AbilityEffect {
 class HealAttackerOnHit : public AbilityEffect {
     GW_COMPONENT(HealAttackerOnHit, AbilityEffect)
   public:
-    plat::Ref<BattleManager> battleManager;
+    plat::Ref<BattleController> battleManager;
     static void describe(plat::ClassBuilder<HealAttackerOnHit>& b);
 
     void applyAbilityEffectTurn() override {}

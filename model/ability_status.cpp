@@ -3,8 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "battle/battle_manager.h"
-#include "collection/deck_manager.h"
 #include "model/ability.h"
 #include "model/ability_effect.h"
 #include "model/ability_effect_icon.h"
@@ -130,9 +128,9 @@ double Ability::scaledAmount(int amount, const Glyphwright* glyphwright, bool lo
     if (log) plat::debugLog(plat::formatInt(amount));
     if (plat::SceneObject* deck = plat::find("DeckManager")) {
         // The party screen: the selected hero's level for every amount, whatever unit is given.
-        const DeckManager* dm = deck->getComponent<DeckManager>();
-        if (dm && dm->selectedGlyphwright) {
-            v = v * static_cast<double>(AbilityEffect::levelFactor(dm->selectedGlyphwright->level));
+        const PartyScreenSelection* screen = deck->getComponent<PartyScreenSelection>();
+        if (const Glyphwright* selected = screen ? screen->selectedHero() : nullptr) {
+            v = v * static_cast<double>(AbilityEffect::levelFactor(selected->level));
             if (log) plat::debugLog(plat::formatDouble(v));
         }
     } else if (plat::find("BattleManager")) {

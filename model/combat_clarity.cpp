@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "battle/battle_manager.h"
 #include "model/ability.h"
+#include "model/battle_controller.h"
 #include "model/combat_manager.h"
 #include "model/combat_text.h"
 #include "model/glyphwright.h"
@@ -140,7 +140,7 @@ plat::Routine CombatManager::checkForDeathsAndVictory() {
         if (u->currentHealth <= 0 && !u->inactive) glyphwrightDead(u->gameObject());
     }
     co_await plat::waitSeconds(1.5);
-    if (BattleManager* bm = battle()) bm->checkForVictoryConditions();
+    if (BattleController* bm = battle()) bm->checkForVictoryConditions();
 }
 
 // ---------------------------------------------------------------- adjustments of one hit

@@ -1,7 +1,7 @@
 // The execution routines: an ability played now, a cast resolved at its owner's next turn, the
 // cast banner and the area resolution.
 //
-// Timeline of one action on the clock, from the routine's start to BattleManager::endTurn:
+// Timeline of one action on the clock, from the routine's start to BattleController::endTurn:
 //   played now, not melee "offense"     resolves and ends in the frame it starts
 //   played now, melee "offense"         0.5 s walk in, strike, 1 s, 0.5 s walk back
 //   cast started or cancelled           ends at once
@@ -11,9 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "battle/battle_manager.h"
-#include "frontend/tutorial_screens.h"
 #include "model/ability.h"
+#include "model/battle_controller.h"
 #include "model/combat_manager.h"
 #include "model/combat_text.h"
 #include "model/glyphwright.h"
@@ -21,8 +20,8 @@
 #include "platform/world.h"
 
 bool CombatManager::tutorialHoldShown() const {
-    const BattleManager* bm = battle();
-    return bm && bm->StepTwo && bm->StepTwo->gameObject().activeInHierarchy();
+    const BattleController* bm = battle();
+    return bm && bm->tutorialHoldsCards();
 }
 
 void CombatManager::callUseAbility(Ability& ability) {
@@ -110,7 +109,7 @@ plat::Routine CombatManager::executeAbility() {
     // The second tutorial panel holds the card back: nothing is spent and the booking stays.
     if (tutorialHoldShown()) co_return;
 
-    const plat::Ref<BattleManager> bm = battle();
+    const plat::Ref<BattleController> bm = battle();
     const plat::Ref<Glyphwright> caster = actingUnit();
     if (!bm || !caster) co_return;  // no turn in progress: nothing to carry out or to end
     const plat::Ref<Ability> ability = selectedAbility;
@@ -172,7 +171,7 @@ plat::Routine CombatManager::executeAbility() {
 }
 
 plat::Routine CombatManager::executeDelayedAbility() {
-    const plat::Ref<BattleManager> bm = battle();
+    const plat::Ref<BattleController> bm = battle();
     const plat::Ref<Glyphwright> caster = actingUnit();
     if (!bm || !caster) co_return;
     const plat::Ref<plat::SceneObject> casterGO = caster->gameObject();

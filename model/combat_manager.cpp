@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-#include "battle/battle_manager.h"
 #include "model/ability.h"
+#include "model/battle_controller.h"
 #include "model/glyphwright.h"
 #include "model/player_status.h"
 #include "platform/camera.h"
@@ -29,7 +29,7 @@ void CombatManager::describe(plat::ClassBuilder<CombatManager>& b) {
 // ---------------------------------------------------------------- lifecycle
 
 void CombatManager::start() {
-    if (plat::SceneObject* o = plat::find("BattleManager")) battleManager = o->getComponent<BattleManager>();
+    if (BattleController* bm = BattleController::find()) battleManager = bm;
     if (combatLog) combatLog->gameObject().setActive(false);
     if (abilityDescriptionLog) abilityDescriptionLog->gameObject().setActive(false);
     playerRunicCharge = PlayerStatus::experience == 0 ? 25 : 0;
@@ -69,22 +69,20 @@ void CombatManager::update() {
 
 // ---------------------------------------------------------------- small helpers
 
-BattleManager* CombatManager::battle() const {
+BattleController* CombatManager::battle() const {
     if (battleManager) return battleManager.get();
     // Before start() has run (a resolver made this frame) the controller is looked up each time.
-    plat::SceneObject* o = plat::World::hasCurrent() ? plat::find("BattleManager") : nullptr;
-    return o ? o->getComponent<BattleManager>() : nullptr;
+    return BattleController::find();
 }
 
 Glyphwright* CombatManager::actingUnit() const {
-    BattleManager* bm = battle();
-    if (!bm || !bm->currentCharacter) return nullptr;
-    return bm->currentCharacter->getComponent<Glyphwright>();
+    const BattleController* bm = battle();
+    return bm ? bm->actingUnit() : nullptr;
 }
 
 std::vector<Glyphwright*> CombatManager::units() const {
     std::vector<Glyphwright*> out;
-    BattleManager* bm = battle();
+    BattleController* bm = battle();
     if (!bm) return out;
     for (const auto& go : bm->activeGlyphwrights) {
         if (!go) continue;
@@ -118,7 +116,7 @@ void CombatManager::prepareAbility(const plat::Ref<plat::SceneObject>& abilityGO
 }
 
 void CombatManager::setAbility(Ability& ability) {
-    BattleManager* bm = battle();
+    BattleController* bm = battle();
     Glyphwright* acting = actingUnit();
     if (!bm || !acting) return;
     acting->nextActivationNumber = bm->activationTurnCount + ability.castTime;
@@ -237,7 +235,7 @@ void CombatManager::resetCombatState() {
 // ---------------------------------------------------------------- initiative lists
 
 void CombatManager::resetInitiativeGlyphwrights() {
-    BattleManager* bm = battle();
+    BattleController* bm = battle();
     if (!bm) return;
     std::vector<plat::Ref<plat::SceneObject>> order;
     for (const auto& go : bm->activeGlyphwrights) {
@@ -263,12 +261,12 @@ void shiftInto(std::vector<plat::Ref<plat::SceneObject>>& list, const plat::Ref<
 }  // namespace
 
 void CombatManager::shiftGlyphwright() {
-    if (BattleManager* bm = battle())
+    if (BattleController* bm = battle())
         shiftInto(bm->activeGlyphwrights, bm->currentCharacter, selectedAbility.get());
 }
 
 void CombatManager::shiftGlyphwrightPreview() {
-    if (BattleManager* bm = battle())
+    if (BattleController* bm = battle())
         shiftInto(bm->initiativePreviewGlyphwrights, bm->currentCharacter, selectedAbility.get());
 }
 
@@ -277,7 +275,7 @@ void CombatManager::newInitiativeOrderPreview() {}
 // ---------------------------------------------------------------- turn-start steps
 
 void CombatManager::dealWithStun() {
-    BattleManager* bm = battle();
+    BattleController* bm = battle();
     Glyphwright* acting = actingUnit();
     if (!bm || !acting) return;
     acting->castingAbility.reset();
@@ -300,7 +298,7 @@ void CombatManager::dealWithImmune() {
 // ---------------------------------------------------------------- markers and presentation
 
 void CombatManager::updateCastingStunIcons() {
-    BattleManager* bm = battle();
+    BattleController* bm = battle();
     if (!bm) return;
     // A copy: nothing here changes the list, but the markers are objects of the walked units.
     const auto preview = bm->initiativePreviewGlyphwrights;

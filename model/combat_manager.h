@@ -10,9 +10,9 @@
 //   combat_clarity.cpp    runic charge, deaths, Divinity, and the passive and talent adjustments
 //   combat_execution.cpp  the execution routines, the cast banner and the area resolution
 //
-// Terms: the acting unit is the Glyphwright of BattleManager::currentCharacter; a unit is living
+// Terms: the acting unit is the Glyphwright of BattleController::currentCharacter; a unit is living
 // while its `inactive` flag is clear; a unit is friendly when its teamNumber equals the acting
-// unit's; the unit list is BattleManager::activeGlyphwrights (both teams, fallen units included).
+// unit's; the unit list is BattleController::activeGlyphwrights (both teams, fallen units included).
 //
 // Everything runs on the scene thread; nothing here throws to its caller. An execution routine
 // always ends the acting unit's turn exactly once (except the tutorial hold, which ends nothing).
@@ -28,7 +28,7 @@
 #include "platform/routine.h"
 
 class Ability;
-class BattleManager;
+class BattleController;
 class Glyphwright;
 
 class CombatManager : public plat::Component {
@@ -40,8 +40,8 @@ class CombatManager : public plat::Component {
     int maxRunicCharge = 100;
 
     // ---- scene references
-    plat::Ref<BattleManager> battleManager;  // found by the object name "BattleManager" at start
-    plat::Ref<CombatLog> combatLog;          // the combat log window; status effects write their lines to it
+    plat::Ref<BattleController> battleManager;  // found by the object name "BattleManager" at start
+    plat::Ref<CombatLog> combatLog;  // the combat log window; status effects write their lines to it
     plat::Ref<CombatLog> abilityDescriptionLog;  // the ability description window
 
     // ---- the choice of one turn
@@ -179,7 +179,7 @@ class CombatManager : public plat::Component {
     // opponentRunicCharge); null when no unit is acting.
     int* actingTeamPool();
     int& poolOfTeam(int teamNumber);
-    BattleManager* battle() const;
+    BattleController* battle() const;
     // The unit list as units; missing objects and objects without a unit are skipped.
     std::vector<Glyphwright*> units() const;
     // The second tutorial panel is present and shown: a played card must wait.

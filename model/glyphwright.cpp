@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "battle/battle_manager.h"
 #include "model/ability.h"
+#include "model/battle_controller.h"
 #include "model/combat_manager.h"
 #include "model/glyphwright_skin.h"
 #include "model/records.h"

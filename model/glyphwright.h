@@ -19,7 +19,7 @@
 #include "platform/routine.h"
 
 class Ability;
-class BattleManager;
+class BattleController;
 class GlyphwrightSkin;
 class CombatManager;
 class Rune;
@@ -32,6 +32,14 @@ class Camera;
 class SpriteRenderer;
 class TemplateLibrary;
 }  // namespace plat
+
+// The drop target a unit makes from its cardDropAreaTemplate when it first runs (the battle
+// screen's CardDropArea answers it): the unit hands it its own object to aim cards at.
+class UnitDropTarget {
+  public:
+    virtual ~UnitDropTarget() = default;
+    virtual void setGlyphwright(const plat::Ref<plat::SceneObject>& unit) = 0;
+};
 
 // The pointer callbacks (plat::MouseHandler) pick the unit as the target of the chosen ability.
 class Glyphwright : public plat::Component, public plat::MouseHandler {
@@ -95,7 +103,7 @@ class Glyphwright : public plat::Component, public plat::MouseHandler {
     bool isMelee = false;
 
     // links, cast and equipment
-    plat::Ref<BattleManager> battleManager;
+    plat::Ref<BattleController> battleManager;
     plat::Ref<CombatManager> combatManager;
     plat::Ref<Glyphwright> guardedBy;
     plat::Ref<Ability> castingAbility;

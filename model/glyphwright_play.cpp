@@ -2,10 +2,9 @@
 // unit frame, the skin swap and the pointer handling that picks it as a target.
 #include <cmath>
 
-#include "battle/battle_manager.h"
-#include "battle/card_drop_area.h"
 #include "model/ability.h"
 #include "model/ability_effect_icon.h"
+#include "model/battle_controller.h"
 #include "model/combat_manager.h"
 #include "model/glyphwright.h"
 #include "model/glyphwright_skin.h"
@@ -78,8 +77,7 @@ const FlagIcon kFlagIcons[] = {
 void Glyphwright::start() {
     cam = plat::Camera::main();
     if (!isCharacterSelect) {
-        plat::SceneObject* bmObject = plat::find("BattleManager");
-        battleManager = bmObject ? bmObject->getComponent<BattleManager>() : nullptr;
+        battleManager = BattleController::find();
         plat::SceneObject* cmObject = plat::find("CombatManager");
         combatManager = cmObject ? cmObject->getComponent<CombatManager>() : nullptr;
 
@@ -100,7 +98,7 @@ void Glyphwright::start() {
         if (cardDropAreaTemplate) {
             plat::SceneObject* canvas = combatManager ? combatManager->UICanvas.get() : nullptr;
             plat::SceneObject* area = plat::instantiate(*cardDropAreaTemplate, canvas);
-            if (auto* drop = area->getComponent<CardDropArea>()) drop->glyphwright = gameObject();
+            if (auto* drop = area->getComponent<UnitDropTarget>()) drop->setGlyphwright(gameObject());
             placeAtScreenPoint(*area, screenPos);
             cardDropArea = area;
         } else {

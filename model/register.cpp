@@ -1,9 +1,5 @@
 #include "model/register.h"
 
-#include "abilities/register.h"
-#include "battle/register.h"
-#include "collection/register.h"
-#include "frontend/register.h"
 #include "model/ability.h"
 #include "model/ability_effect.h"
 #include "model/ability_effect_icon.h"
@@ -18,8 +14,6 @@
 #include "model/spell_effect.h"
 #include "model/talent.h"
 #include "platform/object.h"
-#include "platform/register.h"
-#include "progression/register.h"
 
 // One line per component class of the model folder.
 void registerModelComponents() {
@@ -51,15 +45,4 @@ void registerModelComponents() {
     plat::registerComponent<CombatTextManager>();
     plat::registerComponent<CombatLog>();
     plat::registerComponent<CombatManager>();
-    // Ability templates name their catalogue class, so no hero or ability template loads without it.
-    registerAbilityComponents();
-}
-
-void registerGameComponents() {
-    plat::registerPlatformComponents();
-    registerModelComponents();
-    registerBattleComponents();
-    registerFrontendComponents();
-    registerCollectionComponents();
-    registerProgressionComponents();
 }

@@ -1,9 +1,5 @@
-// Registers the component classes of the game folders by name, so templates in content/ can
-// name them. Call once at start-up (the game, the tools and the test main do).
+// Registers the component classes of the model folder by name, so templates in content/ can name
+// them. Call once at start-up (registerGameComponents in game/register.h does).
 #pragma once
 
 void registerModelComponents();
-
-// Every component class of the platform and of all game folders: what the game, the tools and a
-// test that loads real content call once.
-void registerGameComponents();

@@ -2,7 +2,7 @@
 // at start-up, so any test may load real content.
 #include <gtest/gtest.h>
 
-#include "model/register.h"
+#include "game/register.h"
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "abilities/register.h"
-#include "ai/ai_interface.h"
+#include "ai/ai_manager.h"
 #include "battle/battle_manager.h"
 #include "battle/card_drop_area.h"
 #include "battle/register.h"

@@ -10,10 +10,10 @@
 #include "battle/battle_manager.h"
 #include "battle/deck.h"
 #include "battle/register.h"
-#include "frontend/opponent_status.h"
 #include "frontend/register.h"
 #include "model/glyphwright.h"
 #include "model/level_manager.h"
+#include "model/opponent_status.h"
 #include "model/player_status.h"
 #include "model/records.h"
 #include "model/register.h"
@@ -86,7 +86,7 @@ class BattleScene : public ::testing::Test {
         }
         return nullptr;
     }
-    PostBattleManager& results() { return *battle->postBattleManager; }
+    PostBattleManager& results() { return *plat::refCast<PostBattleManager>(battle->postBattleManager); }
 
     plat::TestServices services;
     plat::World w;

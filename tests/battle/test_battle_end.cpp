@@ -333,7 +333,7 @@ TEST_F(BattleEnd, VictoryCheckEndsTheBattleOnceDefeatFirst) {
         battle->checkForVictoryConditions();
 
         EXPECT_EQ(battle->gameOver, c.over);
-        PostBattleManager& post = *battle->postBattleManager;
+        PostBattleManager& post = *plat::refCast<PostBattleManager>(battle->postBattleManager);
         EXPECT_EQ(post.timesStarted(), c.over ? 1 : 0);
         plat::SceneObject& endPanel = *battle->uiManager->gameEndContainer;
         EXPECT_EQ(endPanel.activeSelf(), c.over);
@@ -382,14 +382,14 @@ TEST_F(BattleEnd, ClearedHordeWaveCountsTheNextWaveInWithoutEndingTheBattle) {
     run.runFor(t0 + 4.0 - w.timeAsDouble());
     EXPECT_FALSE(countdownPanel().activeSelf());
     EXPECT_FALSE(battle->isRunning);
-    EXPECT_EQ(battle->postBattleManager->timesStarted(), 0);
+    EXPECT_EQ(results().timesStarted(), 0);
 
     // A horde battle ends only in defeat.
     wipeOut(1);
     battle->checkForVictoryConditions();
     EXPECT_TRUE(battle->gameOver);
     EXPECT_FALSE(battle->postBattleManager->victory);
-    EXPECT_EQ(battle->postBattleManager->timesStarted(), 1);
+    EXPECT_EQ(results().timesStarted(), 1);
 }
 
 // The first-battle overlay: shown with its first step typed out, a press while typing only
@@ -398,7 +398,7 @@ TEST_F(BattleEnd, TutorialOverlayStepsThroughItsScreensAndMessagesTheBattle) {
     LevelManager::tutorial = true;
     makeScene("TutorialBattle");
     run.step();
-    TutorialScreens& overlay = *battle->TutorialScreens;
+    TutorialScreens& overlay = *plat::refCast<TutorialScreens>(battle->TutorialScreens);
     ASSERT_EQ(overlay.screens.size(), 2u);
     auto text = [&](std::size_t screen, const char* path) {
         return overlay.screens[screen]->findChild(path)->getComponent<plat::Text>()->text;

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "ai/ai_interface.h"
 #include "battle/scenes.h"
 #include "battle/ui_manager.h"
 #include "battle_scene_fixture.h"
 #include "model/ability.h"
+#include "model/ai_interface.h"
 #include "model/combat_manager.h"
 
 using namespace battle_test;

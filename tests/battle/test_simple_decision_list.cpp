@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <map>
 
-#include "ai/ai_interface.h"
+#include "ai/ai_manager.h"
 #include "battle/simple_decision_list.h"
 #include "battle_scene_fixture.h"
 

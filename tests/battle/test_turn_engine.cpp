@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ai/ai_interface.h"
+#include "ai/ai_manager.h"
 #include "battle/ability_button.h"
 #include "battle/battle_manager.h"
 #include "battle/ui_manager.h"
@@ -852,11 +852,11 @@ TEST_F(TurnEngine, TutorialPanelsOpenAtTheirSteps) {
     EXPECT_EQ(uses(ritual), 0);
     EXPECT_EQ(acting(), &hero);
 
-    battle->StepThree->isTyping = true;
+    plat::refCast<TutorialScreens>(battle->StepThree)->isTyping = true;
     battle->continueTutorialStepThree();
     run.runFor(3);
     EXPECT_EQ(uses(ritual), 0);
-    battle->StepThree->isTyping = false;
+    plat::refCast<TutorialScreens>(battle->StepThree)->isTyping = false;
     ASSERT_TRUE(battle->gameObject().sendMessage("continueTutorialStepThree"));
     battle->continueTutorialStepThree();  // a second message does not cast twice
     run.runFor(2.1);

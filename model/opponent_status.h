@@ -1,6 +1,7 @@
 // The next arena opponent, shared across scenes: the matchmaking scene fills it before the
 // battle loads, the loading screen of computer battles resets it to a computer opponent, the
-// battle builds team 2 from it and the results update its rating.
+// battle builds team 2 from it and the results update its rating. A static record of the model,
+// like PlayerStatus and LevelManager, so the battle reads it without reaching the menus.
 #pragma once
 
 #include <optional>

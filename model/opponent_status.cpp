@@ -1,4 +1,4 @@
-#include "frontend/opponent_status.h"
+#include "model/opponent_status.h"
 
 void OpponentStatus::reset() {
     opponentId = 0;

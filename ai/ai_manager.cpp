@@ -1,4 +1,4 @@
-#include "ai/ai_interface.h"
+#include "ai/ai_manager.h"
 
 void AIManager::startAITurn() {
     throw NotImplementedError("AIManager::startAITurn is not implemented: the unit has no decision list");
