@@ -21,16 +21,11 @@
 #include "platform/services.h"
 #include "platform/templates.h"
 #include "platform/world.h"
+#include "support/stepped_battle.h"
+
+using test_support::SteppedBattle;
 
 namespace {
-
-// The controller without its start sequence: the test starts the first turn itself.
-class DuelBattle : public BattleManager {
-  public:
-    void start() override {}
-    void update() override {}
-    using BattleManager::startNextTurn;
-};
 
 // Plays the unit's basic attack ("<hero> Attack") on the first living enemy.
 class BasicAttackAI : public AIManager {
@@ -63,7 +58,7 @@ TEST(Duel, TwoRosterHeroesFightUntilOneFalls) {
     PlayerStatus::reset();
     PlayerStatus::experience = 500;
 
-    auto* bm = w.create("BattleManager")->addComponent<DuelBattle>();
+    auto* bm = w.create("BattleManager")->addComponent<SteppedBattle>();
     auto* cm = w.create("CombatManager")->addComponent<CombatManager>();
     bm->combatManager = cm;
     cm->battleManager = bm;

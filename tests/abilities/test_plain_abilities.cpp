@@ -9,8 +9,6 @@
 
 #include "abilities/plain_abilities.h"
 #include "abilities/register.h"
-#include "battle/battle_manager.h"
-#include "battle/register.h"
 #include "model/ability.h"
 #include "model/combat_manager.h"
 #include "model/combat_text.h"
@@ -23,30 +21,24 @@
 #include "platform/services.h"
 #include "platform/templates.h"
 #include "platform/world.h"
+#include "support/fake_battle.h"
 
 namespace {
-
-class StillBattle : public BattleManager {
-  public:
-    void start() override {}
-    void update() override {}
-};
 
 class Catalogue : public ::testing::Test {
   protected:
     plat::World w;
     plat::TestServices services;
     plat::HeadlessRunner run{w};
-    StillBattle* bm = nullptr;
+    test_support::FakeBattle* bm = nullptr;
     CombatManager* cm = nullptr;
 
     void SetUp() override {
         LevelManager::reset();
         PlayerStatus::reset();
         PlayerStatus::experience = 500;
-        bm = w.create("BattleManager")->addComponent<StillBattle>();
+        bm = w.create("BattleManager")->addComponent<test_support::FakeBattle>();
         cm = w.create("CombatManager")->addComponent<CombatManager>();
-        bm->combatManager = cm;
         cm->battleManager = bm;
         w.instantiate(*w.templates().get("ui/CombatTextManager"));
     }

@@ -25,17 +25,11 @@
 #include "platform/templates.h"
 #include "platform/ui.h"
 #include "platform/world.h"
+#include "support/stepped_battle.h"
 
 namespace screen_test {
 
-// The controller without its start sequence, with the turn start reachable.
-class ScreenBattle : public BattleManager {
-    GW_COMPONENT(ScreenBattle, BattleManager)
-  public:
-    void start() override {}
-    void update() override {}
-    using BattleManager::startNextTurn;
-};
+using test_support::SteppedBattle;
 
 // An ability that counts how often it was carried out.
 class ScreenAbility : public Ability {
@@ -61,7 +55,7 @@ class ScreenFixture : public ::testing::Test {
     }
     void buildScene() {
         ++sceneBuilds;
-        battle = w.create("BattleManager")->addComponent<ScreenBattle>();
+        battle = w.create("BattleManager")->addComponent<SteppedBattle>();
         combat = w.create("CombatManager")->addComponent<CombatManager>();
         combat->battleManager = battle;
         battle->combatManager = combat;
@@ -124,7 +118,7 @@ class ScreenFixture : public ::testing::Test {
     plat::World w;
     plat::HeadlessRunner run{w};
     plat::EventSystem& input = plat::EventSystem::install(w);
-    ScreenBattle* battle = nullptr;
+    SteppedBattle* battle = nullptr;
     CombatManager* combat = nullptr;
     plat::SceneObject* screen = nullptr;
     UIManager* ui = nullptr;

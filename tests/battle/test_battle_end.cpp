@@ -13,24 +13,18 @@
 #include "platform/input.h"
 #include "platform/sprite.h"
 #include "platform/ui.h"
+#include "support/stepped_battle.h"
 
 using namespace battle_test;
+using test_support::SteppedBattle;
 
 namespace {
-
-// The controller without its start sequence, its single steps reachable.
-class StepBattle : public BattleManager {
-  public:
-    void start() override {}
-    using BattleManager::chooseLevel;
-    using BattleManager::setHordeWaveMultiplier;
-};
 
 class BattleEnd : public BattleScene {
   protected:
     // A hand-made controller with just the objects a single step needs.
-    StepBattle& stepBattle() {
-        auto* b = w.create("BattleManager")->addComponent<StepBattle>();
+    SteppedBattle& stepBattle() {
+        auto* b = w.create("BattleManager")->addComponent<SteppedBattle>();
         plat::SceneObject* uiObject = w.create("UIManager");
         b->uiManager = uiObject->addComponent<UIManager>();
         battle = b;
@@ -68,7 +62,7 @@ class BattleEnd : public BattleScene {
 };
 
 TEST_F(BattleEnd, HordeMultiplierAndWaveLabelsFollowTheWave) {
-    StepBattle& b = stepBattle();
+    SteppedBattle& b = stepBattle();
     b.waveText = &text("WaveText", false);
     b.waveMultiplierText = &text("WaveMultiplierText", false);
     const std::vector<std::pair<int, float>> table{{1, 1},  {4, 1},  {5, 1.5f},  {9, 1.5f},
@@ -105,7 +99,7 @@ TEST_F(BattleEnd, SnowBackdropNeverRains) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.backdrop * 100 + c.weatherRoll);
         plat::World scene;
-        StepBattle* b = scene.create("BattleManager")->addComponent<StepBattle>();
+        SteppedBattle* b = scene.create("BattleManager")->addComponent<SteppedBattle>();
         plat::SceneObject* forest = scene.create("Forest");
         plat::SceneObject* snow = scene.create("Snow");
         b->levels = {forest, snow};
@@ -126,7 +120,7 @@ TEST_F(BattleEnd, SnowBackdropNeverRains) {
 }
 
 TEST_F(BattleEnd, MatchClockReadsMinutesAndSecondsOfTheHour) {
-    StepBattle& b = stepBattle();
+    SteppedBattle& b = stepBattle();
     b.uiManager->matchTimer = w.create("MatchTimer");
     b.uiManager->matchTimer->addComponent<plat::Text>();
     const float frame = 1.0f / 64;
@@ -146,7 +140,7 @@ TEST_F(BattleEnd, MatchClockReadsMinutesAndSecondsOfTheHour) {
 }
 
 TEST_F(BattleEnd, BackKeyOpensTheOptionsPanel) {
-    StepBattle& b = stepBattle();
+    SteppedBattle& b = stepBattle();
     b.uiManager->optionContainer = w.create("Options");
     b.uiManager->optionContainer->setActive(false);
     plat::EventSystem& events = plat::EventSystem::install(w);
@@ -175,7 +169,7 @@ TEST_F(BattleEnd, WalkInMovesUnitsToTheirSpawnPointsAtFourAndAHalfUnitsASecond) 
         plat::HeadlessRunner runner(scene);
         LevelManager::level = c.level;
         LevelManager::gameType = c.gameType;
-        StepBattle* b = scene.create("BattleManager")->addComponent<StepBattle>();
+        SteppedBattle* b = scene.create("BattleManager")->addComponent<SteppedBattle>();
         auto unit = [&](int teamNumber, float spawnX, float offset) {
             plat::SceneObject* spawnPoint = scene.create("Spawn");
             spawnPoint->setPosition({spawnX, 0, 0});

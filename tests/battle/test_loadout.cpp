@@ -14,25 +14,22 @@
 #include "model/records.h"
 #include "model/register.h"
 #include "model/talent.h"
+#include "platform/runner.h"
 #include "platform/services.h"
 #include "platform/templates.h"
 #include "platform/world.h"
+#include "support/stepped_battle.h"
+
+using test_support::SteppedBattle;
 
 namespace {
-
-// The battle's own start sequence is not what these tests look at.
-class LoadoutBattle : public BattleManager {
-  public:
-    void start() override {}
-    void update() override {}
-};
 
 class Loadout : public ::testing::Test {
   protected:
     void SetUp() override {
         PlayerStatus::reset();
         LevelManager::reset();
-        battle = w.create("BattleManager")->addComponent<LoadoutBattle>();
+        battle = w.create("BattleManager")->addComponent<SteppedBattle>();
         for (const char* key :
              {"runes/Common", "runes/Uncommon", "runes/Rare", "runes/Epic", "runes/Legendary"}) {
             battle->runes.emplace_back(w.templates().get(key));
@@ -83,7 +80,7 @@ class Loadout : public ::testing::Test {
 
     plat::TestServices services;
     plat::World w;
-    LoadoutBattle* battle = nullptr;
+    SteppedBattle* battle = nullptr;
     int serial = 0;
 };
 
@@ -300,6 +297,19 @@ TEST_F(Loadout, BattleStartTalentsSetHealthBookingAndFlags) {
     EXPECT_TRUE(tank.taunt);
     EXPECT_EQ(tank.tauntTurns, 2);
     EXPECT_FALSE(tank.isProtected);
+}
+
+TEST_F(Loadout, AUnitsFirstFrameAddsItsBattleTalentsOnTopOfItsCampaignHealth) {
+    plat::HeadlessRunner run{w};
+    Glyphwright& tank = unit(1, 2);
+    tank.originalHealth = 100;
+    tank.allTalents = {"Bolster"};
+    giveTalentTree(tank, {{"Bolster", 30}});
+    LevelManager::level = 2;
+    LevelManager::DifficultyMultiplier(5);
+    run.step();
+    EXPECT_EQ(tank.maxHealth, 180) << "100 + floor(0.5 x 100), then Bolster's 30";
+    EXPECT_EQ(tank.currentHealth, 180);
 }
 
 TEST_F(Loadout, TalentsWithoutTheirTreeEntryDoNothing) {

@@ -24,16 +24,11 @@
 #include "platform/sprite.h"
 #include "platform/ui.h"
 #include "platform/world.h"
+#include "support/stepped_battle.h"
+
+using test_support::SteppedBattle;
 
 namespace {
-
-// The controller without its start sequence, with the turn engine's steps reachable.
-class TestBattle : public BattleManager {
-  public:
-    void start() override {}
-    void update() override {}
-    using BattleManager::startNextTurn;
-};
 
 // Counts what the turn engine asks of the battle screen.
 class CountingUI : public UIManager {
@@ -114,7 +109,7 @@ class TurnEngine : public ::testing::Test {
         PlayerStatus::reset();
         LevelManager::reset();
         PlayerStatus::experience = 500;  // not the first battle
-        battle = w.create("BattleManager")->addComponent<TestBattle>();
+        battle = w.create("BattleManager")->addComponent<SteppedBattle>();
         combat = w.create("CombatManager")->addComponent<CombatManager>();
         plat::SceneObject* uiObject = w.create("UIManager");
         ui = uiObject->addComponent<CountingUI>();
@@ -195,7 +190,7 @@ class TurnEngine : public ::testing::Test {
     plat::TestServices services;
     plat::World w;
     plat::HeadlessRunner run{w};
-    TestBattle* battle = nullptr;
+    SteppedBattle* battle = nullptr;
     CombatManager* combat = nullptr;
     CountingUI* ui = nullptr;
     plat::Text* counter = nullptr;

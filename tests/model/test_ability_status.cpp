@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "collection/deck_manager.h"
-#include "collection/register.h"
 #include "model/ability_effect.h"
 #include "model/ability_effect_icon.h"
 #include "model/rune.h"
@@ -204,7 +203,7 @@ struct DisplayRig {
     }
     // A battle in which a unit of this level acts.
     void battle(int actingLevel) {
-        auto* bm = w.create("BattleManager")->addComponent<combat_test::QuietBattleManager>();
+        auto* bm = w.create("BattleManager")->addComponent<test_support::FakeBattle>();
         bm->currentCharacter = hero("Acting", actingLevel).gameObject();
     }
     void rune(int rarity) {

@@ -177,14 +177,13 @@ TEST(CombatClarity, DeathsAndVictoryWaitsBeforeTheCheck) {
     Glyphwright& hero = cw.unit("Hero", 1);
     Glyphwright& foe = cw.unit("Foe", 2, 0);
     cw.learn(foe, "Divinity", 1);
-    cw.bm->gameOver = false;
     cw.cm->startRoutine(cw.cm->checkForDeathsAndVictory());
     EXPECT_TRUE(foe.inactive) << "no Divinity on this path";
     EXPECT_FALSE(hero.inactive);
     cw.run.runFor(1.4);
-    EXPECT_FALSE(cw.bm->gameOver);
+    EXPECT_EQ(cw.bm->count("checkForVictoryConditions"), 0);
     cw.run.runFor(0.2);
-    EXPECT_TRUE(cw.bm->gameOver) << "team 2 has nobody standing: the victory check ends the battle";
+    EXPECT_EQ(cw.bm->count("checkForVictoryConditions"), 1) << "the victory check 1.5 s after the deaths";
 }
 
 namespace {

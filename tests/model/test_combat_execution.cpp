@@ -1,6 +1,5 @@
 // The execution routines on the virtual clock: instant, melee, cast and area abilities, the
 // tutorial hold, cancelled casts and strikes that find nothing left to land on.
-#include "frontend/tutorial_screens.h"
 #include "platform/log.h"
 #include "tests/model/test_combat_fixture.h"
 
@@ -47,16 +46,16 @@ TEST(CombatExecution, InstantRangedAbilityResolvesAndEndsInTheSameCall) {
     EXPECT_TRUE(heroAnim->isTriggerSet("Attack"));
     EXPECT_TRUE(d.cw.turnEnded());
     EXPECT_EQ(d.cw.cm->playerRunicCharge, 30 - 10 + 25);
-    EXPECT_EQ(d.hero.nextActivationNumber, 30) << "booked at tick 20, then moved on by its initiative once";
-    EXPECT_TRUE(d.hero.abilitiesInHand.empty()) << "the card went to the discard pile";
-    ASSERT_EQ(d.hero.discardDeck.size(), 1u);
+    EXPECT_EQ(d.hero.nextActivationNumber, 20) << "booked at tick 20 plus no cast time";
+    // The card leaves the hand and the card row hides before the strike; the turn ends once.
+    EXPECT_EQ(d.cw.bm->calls,
+              (std::vector<std::string>{"useAbilityCard", "hidePriamryAbilityContainer", "endTurn"}));
     EXPECT_FALSE(d.cw.cm->selectedAbility);
     EXPECT_FALSE(d.cw.cm->animateCombatMove);
     EXPECT_EQ(d.hero.gameObject().position(), (plat::Vec3{-4, 0, 0})) << "a ranged unit does not move";
     const auto& log = d.cw.services.captureLog();
     EXPECT_TRUE(log.contains("Execute Instant Ability Start"));
     EXPECT_TRUE(log.contains("Execute Instant Ability End"));
-    EXPECT_TRUE(log.contains("Hide PrimaryAbilityButtonContainer"));
 }
 
 TEST(CombatExecution, MeleeWalksInStrikesAndWalksBack) {
@@ -88,7 +87,7 @@ TEST(CombatExecution, MeleeWalksInStrikesAndWalksBack) {
     EXPECT_NEAR(d.hero.gameObject().position().x, -4.0f, 0.01f);
     EXPECT_FALSE(d.cw.cm->animateCombatMove);
     EXPECT_FALSE(d.cw.cm->walkingGlyphwright);
-    EXPECT_EQ(d.hero.nextActivationNumber, 30);
+    EXPECT_EQ(d.cw.bm->count("endTurn"), 1);
 }
 
 TEST(CombatExecution, TeamTwoMeleeStopsRightOfItsTargetAndDefenseNeverWalks) {
@@ -139,10 +138,11 @@ TEST(CombatExecution, ACastBooksThenResolvesAfterTheBannerOnItsNextTurn) {
     EXPECT_EQ(d.hero.immuneToCCTurns, 0) << "the immunity's counter is left alone";
     EXPECT_EQ(d.hero.castingAbility.get(), &d.strike);
     EXPECT_EQ(d.hero.savedTargetGlyphwright.get(), &d.foe.gameObject());
-    EXPECT_EQ(d.hero.nextActivationNumber, 24) << "no initiative is added while casting";
+    EXPECT_EQ(d.hero.nextActivationNumber, 24) << "booked at the tick plus the cast time";
     EXPECT_EQ(d.cw.cm->playerRunicCharge, 30) << "paid when the cast begins, nothing gained yet";
     EXPECT_EQ(d.cw.combatRolls().fallbackDraws(), 0) << "no roll";
-    EXPECT_TRUE(d.hero.discardDeck.size() == 1u);
+    EXPECT_EQ(d.cw.bm->count("useAbilityCard"), 1);
+    EXPECT_EQ(d.cw.bm->count("endTurn"), 1);
 
     // The owner's next turn: the turn engine starts the delayed routine.
     d.cw.run.runFor(1);
@@ -165,7 +165,8 @@ TEST(CombatExecution, ACastBooksThenResolvesAfterTheBannerOnItsNextTurn) {
     EXPECT_TRUE(bar->activeSelf());
     EXPECT_FALSE(d.hero.casting);
     EXPECT_EQ(d.cw.cm->playerRunicCharge, 35);
-    EXPECT_EQ(d.hero.nextActivationNumber, 34) << "moved on by its initiative after the cast";
+    EXPECT_EQ(d.cw.bm->count("endTurn"), 2) << "the resolution ends the second turn";
+    EXPECT_EQ(d.cw.bm->count("useAbilityCard"), 1) << "the resolution plays no further card";
     EXPECT_EQ(d.cw.services.captureLog().count("Execute Instant Ability End"), 1u)
         << "only the start of the cast logs; the resolution does not";
 }
@@ -217,13 +218,13 @@ TEST(CombatExecution, ACastWhoseTargetDiedMovesToTheWeakestOrIsCancelled) {
     d.hero.savedTargetGlyphwright = d.foe.gameObject();
     d.strike.focusGeneration = 30;
     d.cw.cm->playerRunicCharge = 5;
-    d.hero.nextActivationNumber = 40;
+    d.cw.bm->calls.clear();
     d.cw.bm->startRoutine(d.cw.cm->executeDelayedAbility());
     EXPECT_TRUE(d.cw.turnEnded());
-    EXPECT_FALSE(d.hero.casting);
+    EXPECT_FALSE(d.hero.casting) << "no longer casting, so the turn engine moves it on as a normal turn";
     EXPECT_EQ(d.strike.uses.size(), 1u);
     EXPECT_EQ(d.cw.cm->playerRunicCharge, 5);
-    EXPECT_EQ(d.hero.nextActivationNumber, 50) << "ended once, as a normal turn";
+    EXPECT_EQ(d.cw.bm->calls, (std::vector<std::string>{"endTurn"})) << "ended once";
 }
 
 TEST(CombatExecution, AnAreaCastWhoseTargetDiedStillReachesTheWholeSide) {
@@ -353,8 +354,7 @@ TEST(CombatExecution, StealthEndsBeforeAnInstantStrikeUnlessTheAbilityKeepsIt) {
 
 TEST(CombatExecution, TheTutorialHoldStopsBeforeAnythingIsSpent) {
     Duel d;
-    plat::SceneObject* panel = d.cw.w.create("StepTwo");
-    d.cw.bm->StepTwo = panel->addComponent<TutorialScreens>();
+    d.cw.bm->holdCards = true;
     d.strike.focusCost = 10;
     d.strike.castTime = 2;
     d.cw.cm->playerRunicCharge = 40;
@@ -367,9 +367,10 @@ TEST(CombatExecution, TheTutorialHoldStopsBeforeAnythingIsSpent) {
     EXPECT_FALSE(d.hero.casting);
     EXPECT_TRUE(d.cw.cm->selectTarget) << "the booking stays";
     EXPECT_EQ(d.hero.nextActivationNumber, 22);
+    EXPECT_TRUE(d.cw.bm->calls.empty()) << "no card left the hand, no turn ended";
 
     // Once the panel is closed the same card plays.
-    panel->setActive(false);
+    d.cw.bm->holdCards = false;
     d.cw.cm->abilityDroppedOnPlayArea();
     EXPECT_TRUE(d.cw.turnEnded());
     EXPECT_EQ(d.cw.cm->playerRunicCharge, 30);
@@ -386,7 +387,7 @@ TEST(CombatExecution, AStrikeWithNothingLeftToLandOnEndsQuietly) {
     d.cw.cm->startRoutine(d.cw.cm->executeAbility());
     EXPECT_TRUE(d.strike.uses.empty());
     EXPECT_TRUE(d.cw.turnEnded());
-    EXPECT_EQ(d.hero.nextActivationNumber, 30) << "the turn ended exactly once";
+    EXPECT_EQ(d.cw.bm->count("endTurn"), 1) << "the turn ended exactly once";
     EXPECT_EQ(d.cw.cm->playerRunicCharge, 0);
     EXPECT_EQ(d.cw.combatRolls().fallbackDraws(), 0) << "no roll against a fallen unit";
 
@@ -403,7 +404,7 @@ TEST(CombatExecution, AStrikeWithNothingLeftToLandOnEndsQuietly) {
     e.cw.run.runUntil([&] { return e.cw.turnEnded(); }, 5);
     EXPECT_TRUE(e.cw.turnEnded());
     EXPECT_TRUE(e.strike.uses.empty());
-    EXPECT_EQ(e.hero.nextActivationNumber, 30);
+    EXPECT_EQ(e.cw.bm->count("endTurn"), 1);
 
     // A fallen target with a living unit beside it is still struck: the hit moves over.
     Duel f;

@@ -1,5 +1,5 @@
-// A small battle for the combat resolver's tests: a controller that does not run its own start
-// sequence, the resolver, units built by hand and abilities that record how they were used.
+// A small battle for the combat resolver's tests: the fake battle controller, the resolver, units
+// built by hand and abilities that record how they were used.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "battle/battle_manager.h"
 #include "model/ability.h"
 #include "model/combat_manager.h"
 #include "model/combat_text.h"
@@ -23,15 +22,11 @@
 #include "platform/sprite.h"
 #include "platform/templates.h"
 #include "platform/world.h"
+#include "support/fake_battle.h"
 
 namespace combat_test {
 
-// The controller without its battle-start sequence: the tests set the acting unit themselves.
-class QuietBattleManager : public BattleManager {
-  public:
-    void start() override {}
-    void update() override {}
-};
+using test_support::FakeBattle;
 
 // An ability whose use is recorded: the unit aimed at, the time, and an optional number taken
 // off the target's health (a heal when negative).
@@ -52,7 +47,7 @@ class RecordingAbility : public Ability {
         Use u;
         u.target = cm->currentTarget ? cm->currentTarget->name : std::string("<none>");
         u.time = plat::world().timeAsDouble();
-        BattleManager* bm = plat::find("BattleManager")->getComponent<BattleManager>();
+        const BattleController* bm = BattleController::find();
         if (bm->currentCharacter)
             u.casterStealthed = bm->currentCharacter->getComponent<Glyphwright>()->isStealthed;
         uses.push_back(u);
@@ -67,17 +62,14 @@ struct CombatWorld {
     plat::World w;
     plat::TestServices services;
     plat::HeadlessRunner run{w};
-    QuietBattleManager* bm = nullptr;
+    FakeBattle* bm = nullptr;
     CombatManager* cm = nullptr;
     int savedExperience = PlayerStatus::experience;
 
     explicit CombatWorld(int playerExperience = 500) {
         PlayerStatus::experience = playerExperience;
-        bm = w.create("BattleManager")->addComponent<QuietBattleManager>();
+        bm = w.create("BattleManager")->addComponent<FakeBattle>();
         cm = w.create("CombatManager")->addComponent<CombatManager>();
-        bm->combatManager = cm;
-        // No next turn starts after a turn ends: each test plays the turns it needs.
-        bm->gameOver = true;
         run.step();  // the resolver's start: controller found, pools set
     }
     ~CombatWorld() { PlayerStatus::experience = savedExperience; }

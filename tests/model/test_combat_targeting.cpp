@@ -321,13 +321,12 @@ TEST(CombatTargeting, StunEndsTheTurnAndImmunityDoesNot) {
 
     casting();
     hero.stunned = true;
-    hero.nextActivationNumber = 4;
     cw.cm->dealWithStun();
-    EXPECT_FALSE(hero.casting);
+    EXPECT_FALSE(hero.casting) << "cleared before the turn ends, so the turn engine moves the unit on";
     EXPECT_FALSE(hero.stunned);
     EXPECT_FALSE(hero.castingAbility);
     EXPECT_TRUE(cw.turnEnded());
-    EXPECT_EQ(hero.nextActivationNumber, 14) << "the lost turn still moves the unit on";
+    EXPECT_EQ(cw.bm->count("endTurn"), 1);
 }
 
 TEST(CombatTargeting, StrikePresentationShakesOnlyForThePlayersUnitsBeingHit) {

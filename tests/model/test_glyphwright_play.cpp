@@ -8,9 +8,7 @@
 #include <vector>
 
 #include "abilities/register.h"
-#include "battle/battle_manager.h"
 #include "battle/card_drop_area.h"
-#include "battle/register.h"
 #include "model/ability.h"
 #include "model/ability_effect_icon.h"
 #include "model/combat_manager.h"
@@ -30,16 +28,12 @@
 #include "platform/text.h"
 #include "platform/ui.h"
 #include "platform/world.h"
+#include "support/fake_battle.h"
 
 namespace {
 
-// The controller and the resolver without their own per-frame work: the tests set the turn, and
-// the resolver's own tap test would carry a picked ability out at once.
-class StillBattle : public BattleManager {
-  public:
-    void start() override {}
-    void update() override {}
-};
+// The resolver without its own per-frame work: its tap test would carry a picked ability out at
+// once. The tests set the turn on the fake battle.
 class StillCombat : public CombatManager {
   public:
     void update() override {}
@@ -50,7 +44,7 @@ class UnitInPlay : public ::testing::Test {
     plat::World w;
     plat::TestServices services;
     plat::HeadlessRunner run{w};
-    StillBattle* bm = nullptr;
+    test_support::FakeBattle* bm = nullptr;
     StillCombat* cm = nullptr;
     plat::Camera* camera = nullptr;
     plat::SceneObject* canvas = nullptr;
@@ -67,9 +61,8 @@ class UnitInPlay : public ::testing::Test {
         canvas = w.create("Canvas");
         canvas->addComponent<plat::Canvas>();
 
-        bm = w.create("BattleManager")->addComponent<StillBattle>();
+        bm = w.create("BattleManager")->addComponent<test_support::FakeBattle>();
         cm = w.create("CombatManager")->addComponent<StillCombat>();
-        bm->combatManager = cm;
         cm->battleManager = bm;
         cm->UICanvas = canvas;
         cm->tooltipComponent = w.templates().get("ui/TargetTooltip");
@@ -214,7 +207,7 @@ INSTANTIATE_TEST_SUITE_P(Table, SetUpHealth,
                              return std::string(i.param.name);
                          });
 
-TEST_F(UnitInPlay, SetUpFlattensTheTalentTreeAndAppliesBattleTalentsAfterTheHealth) {
+TEST_F(UnitInPlay, SetUpFlattensTheTalentTreeAndAsksForTheBattleTalents) {
     Glyphwright& g = unit("Tank", 2, 0, 100);
     plat::SceneObject* tree = w.instantiate(*w.templates().get("talents/trees/Tank"), &g.gameObject());
     g.talentTree = tree->getComponent<TalentTree>();
@@ -223,9 +216,9 @@ TEST_F(UnitInPlay, SetUpFlattensTheTalentTreeAndAppliesBattleTalentsAfterTheHeal
     LevelManager::DifficultyMultiplier(5);
     run.step();
     EXPECT_EQ(g.talentTree->allTalents.size(), 6u);
-    // 100 + floor(0.5 x 100), then Bolster's 30 on top of the campaign health
-    EXPECT_EQ(g.maxHealth, 180);
-    EXPECT_EQ(g.currentHealth, 180);
+    EXPECT_EQ(g.maxHealth, 150) << "100 + floor(0.5 x 100)";
+    EXPECT_EQ(g.currentHealth, 150);
+    EXPECT_EQ(bm->calls, (std::vector<std::string>{"applyBattleTalents Tank"}));
     EXPECT_EQ(g.battleManager.get(), bm);
     EXPECT_EQ(g.combatManager.get(), cm);
     EXPECT_EQ(g.cam.get(), camera);
