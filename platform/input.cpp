@@ -135,6 +135,8 @@ PointerEvent EventSystem::makeEvent(Vec2 p, SceneObject* over) const {
 
 void EventSystem::processFrame() {
     keysThisFrame_.clear();
+    pressedThisFrame_ = false;
+    releasedThisFrame_ = false;
     // Handlers may feed more input; that waits for the next frame.
     std::vector<Queued> events = std::move(queue_);
     queue_.clear();
@@ -194,6 +196,7 @@ void EventSystem::updateHover(const Hit& hit) {
 
 void EventSystem::handleDown(Vec2 p) {
     position_ = p;
+    pressedThisFrame_ = true;
     Hit hit = raycast(p);
     updateHover(hit);
     pressed_ = true;
@@ -240,6 +243,7 @@ void EventSystem::handleMove(Vec2 p) {
 
 void EventSystem::handleUp(Vec2 p) {
     position_ = p;
+    releasedThisFrame_ = true;
     Hit hit = raycast(p);
     if (pressed_) {
         if (!movedPastThreshold_ && (p - pressPosition_).length() >= dragThreshold)

@@ -152,6 +152,10 @@ class EventSystem {
 
     // Keys delivered in this frame's input phase.
     bool keyPressedThisFrame(Key key) const { return keysThisFrame_.count(key) > 0; }
+    // A press or a release delivered in this frame's input phase (wherever it landed), for
+    // components that poll the pointer instead of handling its events.
+    bool pointerPressedThisFrame() const { return pressedThisFrame_; }
+    bool pointerReleasedThisFrame() const { return releasedThisFrame_; }
 
     double longPressSeconds = 0.5;
     float dragThreshold = 10;  // pixels
@@ -188,6 +192,8 @@ class EventSystem {
     World& world_;
     std::vector<Queued> queue_;
     std::set<Key> keysThisFrame_;
+    bool pressedThisFrame_ = false;
+    bool releasedThisFrame_ = false;
     Vec2 position_;
     Vec2 lastPosition_;
     bool pressed_ = false;

@@ -4,6 +4,7 @@
 #include "platform/camera.h"
 #include "platform/sprite.h"
 #include "platform/ui.h"
+#include "platform/video.h"
 
 namespace plat {
 
@@ -29,6 +30,7 @@ void registerPlatformComponents() {
     registerComponent<Animator>();
     registerComponent<Rigidbody2D>();
     registerComponent<AudioSource>();
+    registerComponent<VideoPlayer>();
 }
 
 }  // namespace plat

@@ -6,6 +6,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   nlohmann-json3-dev libfmt-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev fonts-dejavu-core
+  libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
   clang-format

@@ -21,6 +21,7 @@
 #include "platform/sprite.h"
 #include "platform/templates.h"
 #include "platform/ui.h"
+#include "platform/video.h"
 
 namespace plat {
 
@@ -174,6 +175,12 @@ struct SdlRenderer::Impl {
         SDL_SetTextureBlendMode(t.texture, t.opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     }
     std::unordered_map<std::string, Texture> textures;  // by path without the cell suffix; null: missing
+    // Pictures made at run time (video frames): uploaded again when their version changes.
+    struct LiveTexture {
+        Texture texture;
+        std::uint64_t version = 0;
+    };
+    std::unordered_map<std::string, LiveTexture> live;
     std::set<std::string> reportedMissing;
 
     struct FontKey {
@@ -204,6 +211,9 @@ struct SdlRenderer::Impl {
         for (auto& [_, t] : textures)
             if (t.texture) SDL_DestroyTexture(t.texture);
         textures.clear();
+        for (auto& [_, t] : live)
+            if (t.texture.texture) SDL_DestroyTexture(t.texture.texture);
+        live.clear();
         for (auto& [_, t] : texts)
             if (t.texture) SDL_DestroyTexture(t.texture);
         texts.clear();
@@ -279,7 +289,35 @@ struct SdlRenderer::Impl {
 
     // ---- pictures
 
+    const Texture* liveTexture(const std::string& name) {
+        const LivePicture* p = LivePictures::find(name);
+        auto it = live.find(name);
+        if (it != live.end() &&
+            (!p || it->second.texture.w != p->width || it->second.texture.h != p->height)) {
+            SDL_DestroyTexture(it->second.texture.texture);
+            live.erase(it);
+            it = live.end();
+        }
+        if (!p || p->width <= 0 || p->height <= 0) return nullptr;
+        if (it == live.end()) {
+            LiveTexture t;
+            t.texture.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32,
+                                                  SDL_TEXTUREACCESS_STREAMING, p->width, p->height);
+            if (!t.texture.texture) return nullptr;
+            t.texture.w = p->width;
+            t.texture.h = p->height;
+            t.texture.opaque = true;
+            it = live.emplace(name, t).first;
+        }
+        if (it->second.version != p->version) {
+            SDL_UpdateTexture(it->second.texture.texture, nullptr, p->rgba.data(), p->width * 4);
+            it->second.version = p->version;
+        }
+        return &it->second.texture;
+    }
+
     const Texture* texture(const std::string& spritePath) {
+        if (LivePictures::isLive(spritePath)) return liveTexture(spritePath);
         std::string path = spritePath.substr(0, spritePath.find('#'));
         auto it = textures.find(path);
         if (it != textures.end()) return it->second.texture ? &it->second : nullptr;
@@ -549,7 +587,8 @@ struct SdlRenderer::Impl {
         SDL_FRect dst{item.rect.x, item.rect.y, item.rect.w, item.rect.h};
         if (dst.w <= 0 || dst.h <= 0) return;
         const Texture* t = img.sprite.valid() ? texture(img.sprite.path) : nullptr;
-        if (img.sprite.valid() && !t) {
+        // A live picture with no frame yet shows the image's colour, not a missing-picture box.
+        if (img.sprite.valid() && !t && !LivePictures::isLive(img.sprite.path)) {
             drawMissing(dst, img.sprite.path, color, item.alpha);
             return;
         }
