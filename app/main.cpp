@@ -1,6 +1,8 @@
-// The game executable: opens the window on a practice battle of the starter roster.
+// The game executable: opens the window on the intro clip, then a practice battle of the
+// starter roster.
 //
 //   glyphwrights                                   play in a 1280x720 window
+//   glyphwrights --skip-intro                      start at the battle
 //   glyphwrights --screenshot out.png --frames N   draw N frames, save the last as PNG, exit
 //   glyphwrights --check-content                   load every template under content/ and exit
 //
@@ -9,13 +11,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "battle/practice_battle.h"
 #include "battle/scenes.h"
 #include "battle/simple_decision_list.h"
+#include "frontend/music_manager.h"
+#include "frontend/scenes.h"
 #include "game/register.h"
 #include "model/player_status.h"
+#include "platform/ffmpeg/ffmpeg_video.h"
 #include "platform/sdl/window.h"
 #include "platform/services.h"
 #include "platform/templates.h"
@@ -28,8 +34,8 @@ int checkContent(plat::World& world) {
     namespace fs = std::filesystem;
     const std::string root = world.templates().contentRoot();
     int failures = 0;
-    for (const char* folder : {"abilities", "effects", "heroes", "levels", "player", "projectiles", "runes",
-                               "scenes", "skins", "talents", "ui", "units", "widgets"}) {
+    for (const char* folder : {"abilities", "audio", "effects", "heroes", "levels", "player", "projectiles",
+                               "runes", "scenes", "skins", "talents", "ui", "units", "widgets"}) {
         if (!fs::is_directory(fs::path(root) / folder)) continue;
         try {
             auto templates = world.templates().loadFolder(folder);
@@ -43,9 +49,10 @@ int checkContent(plat::World& world) {
 }
 
 [[noreturn]] void usage(const char* why) {
-    std::fprintf(
-        stderr,
-        "glyphwrights: %s\nusage: glyphwrights [--screenshot FILE.png --frames N] [--check-content]\n", why);
+    std::fprintf(stderr,
+                 "glyphwrights: %s\nusage: glyphwrights [--skip-intro] [--screenshot FILE.png --frames N] "
+                 "[--check-content]\n",
+                 why);
     std::exit(2);
 }
 
@@ -54,6 +61,7 @@ int checkContent(plat::World& world) {
 int main(int argc, char** argv) {
     plat::WindowOptions options;
     bool check = false;
+    bool skipIntro = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto value = [&]() -> std::string {
@@ -65,6 +73,8 @@ int main(int argc, char** argv) {
         } else if (a == "--frames") {
             options.frames = std::atoll(value().c_str());
             if (options.frames <= 0) usage("--frames needs a positive number");
+        } else if (a == "--skip-intro") {
+            skipIntro = true;
         } else if (a == "--check-content") {
             check = true;
         } else {
@@ -85,7 +95,7 @@ int main(int argc, char** argv) {
         preparePracticeBattle(world.templates(), {}, 5);
         PlayerStatus::userName = "Player";
         registerBattleScenes(world);
-        world.loadScene("Battle");
+        registerFrontendScenes(world);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "glyphwrights: the battle does not load: %s\n", e.what());
         return 1;
@@ -93,5 +103,10 @@ int main(int argc, char** argv) {
     // Team 2 has no decision lists of its own yet: give each unit the simple list as it appears.
     SimpleDecisionList::lists = {{2, {"strike"}}};
     world.addFrameHook(plat::FramePhase::Input, [](plat::World& w) { SimpleDecisionList::equip(w); });
+    plat::setVideoBackend(std::make_unique<plat::FfmpegVideoBackend>());
+    // The music player and the shared sound source live for the whole run; the main menu makes
+    // them once it exists, until then the start does. The intro's next scene is its SceneName.
+    options.onOpen = [](plat::World& w) { MusicManager::ensureAudioObjects(w); };
+    options.firstScene = skipIntro ? "Battle" : "IntroVideo";
     return plat::runWindowed(world, options);
 }

@@ -1,9 +1,25 @@
 #include "frontend/register.h"
 
+#include "frontend/intro_video.h"
+#include "frontend/loading_manager.h"
+#include "frontend/music_manager.h"
 #include "frontend/tutorial_screens.h"
+#include "frontend/widgets.h"
 #include "platform/object.h"
 
 // One line per component class of the frontend folder.
 void registerFrontendComponents() {
     plat::registerComponent<TutorialScreens>();
+    plat::registerComponent<IntroVideo>();
+    plat::registerComponent<LoadingManager>();
+    plat::registerComponent<MusicManager>();
+    plat::registerComponent<DDOL>();
+    plat::registerComponent<AnimatedText>();
+    plat::registerComponent<NotificationBanner>();
+    plat::registerComponent<ScrollButton>();
+    plat::registerComponent<ClickSound>();
+    plat::registerComponent<ButtonClickSound>();
+    plat::registerComponent<TabClickSound>();
+    plat::registerComponent<PanCamera>();
+    plat::registerComponent<PanCamera3D>();
 }

@@ -59,6 +59,17 @@ Vec3 Camera::screenToWorldPoint(Vec2 p, float z) const {
             c.y - (p.y - screen.y / 2) / (screen.y / 2) * halfH, z};
 }
 
+float Ray::distanceToPlane(Vec3 point, Vec3 normal) const {
+    const float facing = direction.x * normal.x + direction.y * normal.y + direction.z * normal.z;
+    if (std::abs(facing) < 1e-6f) return 0;
+    const Vec3 d = point - origin;
+    return (d.x * normal.x + d.y * normal.y + d.z * normal.z) / facing;
+}
+
+Ray Camera::screenPointToRay(Vec2 screenPoint) const {
+    return {screenToWorldPoint(screenPoint, viewPosition().z), {0, 0, 1}};
+}
+
 SceneObject* Camera::raycast(Vec2 screenPoint) const {
     Vec2 wp = screenToWorldPoint(screenPoint).xy();
     SceneObject* best = nullptr;

@@ -27,6 +27,16 @@ class Collider2D : public Component {
     bool overlapPoint(Vec2 worldPoint) const;
 };
 
+// A ray through the world: origin + direction * distance.
+struct Ray {
+    Vec3 origin;
+    Vec3 direction{0, 0, 1};
+    Vec3 getPoint(float distance) const { return origin + direction * distance; }
+    // The signed distance along the ray to the plane through `point` with `normal`: 0 for a ray
+    // parallel to the plane, negative when the plane lies behind the origin.
+    float distanceToPlane(Vec3 point, Vec3 normal) const;
+};
+
 class Camera : public Component {
     GW_COMPONENT(Camera, Component)
   public:
@@ -44,6 +54,10 @@ class Camera : public Component {
     Vec2 screenSize() const;
     Vec2 worldToScreenPoint(Vec3 worldPoint) const;
     Vec3 screenToWorldPoint(Vec2 screenPoint, float z = 0) const;
+    // The ray from the camera through a screen point: it starts at the world point under the
+    // screen point at the camera's depth and looks along +z, as every ray of an orthographic
+    // camera does.
+    Ray screenPointToRay(Vec2 screenPoint) const;
     // The nearest object whose Collider2D contains the point: highest sorting order of its
     // SpriteRenderer, then smallest z, then the one made last.
     SceneObject* raycast(Vec2 screenPoint) const;

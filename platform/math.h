@@ -28,7 +28,37 @@ struct Vec3 {
         t = std::clamp(t, 0.0f, 1.0f);
         return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t};
     }
+    // Spherical interpolation of two positions taken as vectors from the origin: the direction
+    // turns evenly from a's to b's and the length changes linearly; t is limited to 0..1.
+    static Vec3 slerp(Vec3 a, Vec3 b, float t);
 };
+
+inline Vec3 Vec3::slerp(Vec3 a, Vec3 b, float t) {
+    t = std::clamp(t, 0.0f, 1.0f);
+    const float la = a.length(), lb = b.length();
+    if (la < 1e-6f || lb < 1e-6f) return lerp(a, b, t);
+    const Vec3 ua = a * (1 / la), ub = b * (1 / lb);
+    const float cosAngle = std::clamp(ua.x * ub.x + ua.y * ub.y + ua.z * ub.z, -1.0f, 1.0f);
+    const float angle = std::acos(cosAngle);
+    const float length = la + (lb - la) * t;
+    Vec3 dir;
+    if (angle < 1e-4f) {
+        dir = lerp(ua, ub, t);
+    } else if (std::abs(angle - 3.14159265f) < 1e-4f) {
+        // Opposite directions: any turn will do; turn through a perpendicular axis.
+        Vec3 axis = std::abs(ua.x) < 0.9f ? Vec3{1, 0, 0} : Vec3{0, 1, 0};
+        const float d = axis.x * ua.x + axis.y * ua.y + axis.z * ua.z;
+        Vec3 perp = axis - ua * d;
+        perp = perp * (1 / perp.length());
+        const float turn = angle * t;
+        dir = ua * std::cos(turn) + perp * std::sin(turn);
+    } else {
+        const float s = std::sin(angle);
+        dir = ua * (std::sin((1 - t) * angle) / s) + ub * (std::sin(t * angle) / s);
+    }
+    const float dl = dir.length();
+    return dl < 1e-6f ? lerp(a, b, t) : dir * (length / dl);
+}
 
 // Axis-aligned rectangle in screen space (origin top-left, y grows downwards).
 struct Rect {

@@ -153,9 +153,7 @@ class FfmpegDecoder : public VideoDecoder {
 }  // namespace
 
 FfmpegVideoBackend::FfmpegVideoBackend(std::string contentRoot)
-    : root_(contentRoot.empty() ? defaultContentRoot() : std::move(contentRoot)) {
-    av_log_set_level(AV_LOG_ERROR);
-}
+    : root_(contentRoot.empty() ? defaultContentRoot() : std::move(contentRoot)) {}
 
 std::unique_ptr<VideoDecoder> FfmpegVideoBackend::open(const VideoClip& clip, std::string* error) {
     if (!clip.valid()) {
@@ -172,6 +170,9 @@ std::unique_ptr<VideoDecoder> FfmpegVideoBackend::open(const VideoClip& clip, st
 }
 
 std::unique_ptr<VideoDecoder> FfmpegVideoBackend::openFile(const std::string& file, std::string* error) {
+    // A clip that does not decode is reported through the error text and the player's log line;
+    // FFmpeg's own chatter on stderr would only repeat it.
+    av_log_set_level(AV_LOG_FATAL);
     auto d = std::make_unique<FfmpegDecoder>();
     if (!d->open(file, error)) return nullptr;
     return d;

@@ -229,6 +229,9 @@ WindowRun runWindowedDetailed(World& world, const WindowOptions& options) {
     attachRenderer(world, renderer);
     world.screen.width = std::max(1, renderer->width());
     world.screen.height = std::max(1, renderer->height());
+    // Now that the sound is up, sources that play at once are heard.
+    if (options.onOpen) options.onOpen(world);
+    if (!options.firstScene.empty()) world.loadScene(options.firstScene);
 
     const long long frameLimit = screenshot ? std::max(1LL, options.frames) : std::max(0LL, options.frames);
     const int fps = std::max(1, options.fpsCap);

@@ -16,6 +16,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/input.h"
@@ -37,6 +38,9 @@ struct WindowOptions {
     std::string screenshotPath;    // PNG of the last frame
     bool audio = true;             // SDL_mixer; silent when no device opens
     std::string contentRoot;       // empty: defaultContentRoot()
+    std::string firstScene;        // loaded once the window and the sound are open; empty: none
+    // Called at the same point, before the first scene loads (objects that live across scenes).
+    std::function<void(World&)> onOpen;
 };
 
 struct WindowRun {

@@ -120,10 +120,13 @@ TEST(FfmpegVideo, DecodesTheShippedIntroClipFrameByFrame) {
     EXPECT_FALSE(d->nextFrame(f));  // stays at the end
     // Frame 85 has the golden title across the top and the dark ground at the bottom.
     auto px = [&](int x, int y) { return &title.rgba[(static_cast<std::size_t>(y) * 640 + x) * 4]; };
-    const std::uint8_t* letter = px(118, 46);  // the stem of the G
-    EXPECT_GT(letter[0], 180);
-    EXPECT_GT(letter[1], 150);
-    EXPECT_LT(letter[2], 160);
+    int golden = 0;
+    for (int y = 25; y < 70; ++y)
+        for (int x = 80; x < 560; ++x) {
+            const std::uint8_t* p = px(x, y);
+            if (p[0] > 200 && p[1] > 170 && p[2] < 170) ++golden;
+        }
+    EXPECT_GT(golden, 2000);
     const std::uint8_t* ground = px(20, 350);
     EXPECT_LT(ground[0] + ground[1] + ground[2], 60);
 }
