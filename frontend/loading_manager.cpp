@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "frontend/music_manager.h"
-#include "frontend/opponent_status.h"
 #include "model/level_manager.h"
+#include "model/opponent_status.h"
 #include "model/player_status.h"
 #include "platform/input.h"
 #include "platform/services.h"

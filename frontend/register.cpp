@@ -10,6 +10,8 @@
 // One line per component class of the frontend folder.
 void registerFrontendComponents() {
     plat::registerComponent<TutorialScreens>();
+    plat::registerComponent<TutorialScreen>();
+    plat::registerComponent<TutorialButton>();
     plat::registerComponent<IntroVideo>();
     plat::registerComponent<LoadingManager>();
     plat::registerComponent<MusicManager>();

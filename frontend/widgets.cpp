@@ -7,8 +7,11 @@
 
 // ---------------------------------------------------------------- typewriter
 
-void AnimatedText::start() {
+void AnimatedText::awake() {
     if (!textComp) textComp = gameObject().getComponent<plat::Text>();
+}
+
+void AnimatedText::start() {
     if (!textComp) return;
     message = textComp->text;
     textComp->text.clear();

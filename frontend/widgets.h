@@ -29,6 +29,7 @@ class AnimatedText : public plat::Component {
         GW_FIELDS(b, letterPaused, message, textComp);
     }
 
+    void awake() override;
     void start() override;
     // Shown again after being hidden, it types from the start.
     void onEnable() override;

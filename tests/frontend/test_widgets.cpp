@@ -160,6 +160,7 @@ TEST_F(PanCameras, TheWorldPointUnderThePressStaysUnderThePointerWithinTheBounds
     // Disabled: presses are still recorded, nothing moves; enabled again, it pans from there.
     pan->disableDrag = true;
     input.pointerDown({640, 360});
+    runner.step();
     input.pointerMove({640 + kPixelsPerUnit, 360});
     runner.step();
     EXPECT_FLOAT_EQ(camObject->transform.localPosition.x, 3);
