@@ -5,32 +5,14 @@
 
 #include <string>
 
+#include "abilities/catalogue.h"
 #include "model/ability.h"
 
-class AxeSpecialist : public Ability {
-    GW_COMPONENT(AxeSpecialist, Ability)
-  public:
-    void useAbility() override;
-    std::string getDescription() override;
-};
+// The family's classes, one line each (abilities/catalogue.h says what the kinds write).
+#define GW_PASSIVE_ABILITIES(X) \
+    X(AxeSpecialist, nothing)   \
+    X(HolyAura, nothing)        \
+    X(ShadowForm, nothing)      \
+    X(Stalwart, nothing)
 
-class HolyAura : public Ability {
-    GW_COMPONENT(HolyAura, Ability)
-  public:
-    void useAbility() override;
-    std::string getDescription() override;
-};
-
-class ShadowForm : public Ability {
-    GW_COMPONENT(ShadowForm, Ability)
-  public:
-    void useAbility() override;
-    std::string getDescription() override;
-};
-
-class Stalwart : public Ability {
-    GW_COMPONENT(Stalwart, Ability)
-  public:
-    void useAbility() override;
-    std::string getDescription() override;
-};
+GW_PASSIVE_ABILITIES(GW_ABILITY_DECLARE)

@@ -1,196 +1,125 @@
 #include "abilities/plain_abilities.h"
 
-#include <cstdlib>
-
 #include "abilities/catalogue.h"
-#include "model/battle_controller.h"
 #include "model/glyphwright.h"
-#include "platform/world.h"
 
-using catalogue::amount;
-using catalogue::percentOr;
+using namespace catalogue;
 
-// Texts marked "raw" print the template damage without the level and rune scaling of the display
-// amounts, as their siblings' texts do not; heals are negative damage, so they show its negation.
+// Every member but CircleOfHealing: one run of the hit pipeline.
+GW_PLAIN_ABILITIES(GW_ABILITY_USE)
 
-void AbominationAttack::useAbility() {
-    executeBaseAbility();
-}
+// Texts with raw(*this) print the template damage without the level and rune scaling of the
+// display amounts, as their siblings' texts do not; heals are negative damage, so they show its
+// negation.
+
 std::string AbominationAttack::getDescription() {
-    return "A basic attack that deals " + amount(damage) + " to an enemy.";  // raw
+    return "A basic attack that deals " + raw(*this) + " to an enemy.";
 }
 
-void AssassinAttack::useAbility() {
-    executeBaseAbility();
-}
 std::string AssassinAttack::getDescription() {
-    return "A basic attack that deals " + amount(getDamageWithRune()) + " to an enemy.";
+    return "A basic attack that deals " + scaled(*this) + " to an enemy.";
 }
 
-void BattleVeteran::useAbility() {
-    executeBaseAbility();
-}
 std::string BattleVeteran::getDescription() {
-    return "An instant attack that deals " + amount(getDamageWithRune()) +
+    return "An instant attack that deals " + scaled(*this) +
            " damage, additionally increaes damage done by all allies by " +
-           amount(getBonusDamageWithRune(passiveAdjustmentNumber)) + percentOr(*this, ".");
+           scaledBonus(*this, passiveAdjustmentNumber) + percentOr(*this, ".");
 }
 
-void Blizzard::useAbility() {
-    executeBaseAbility();
-}
 std::string Blizzard::getDescription() {
-    return "Hit all enemy Glyphwrights dealing " + amount(getDamageWithRune()) + " damage to each enemy.";
+    return "Hit all enemy Glyphwrights dealing " + scaled(*this) + " damage to each enemy.";
 }
 
-void BloodKnightAttack::useAbility() {
-    executeBaseAbility();
-}
 std::string BloodKnightAttack::getDescription() {
-    return "A basic attack that deals " + amount(getDamageWithRune()) + " to an enemy.";
+    return "A basic attack that deals " + scaled(*this) + " to an enemy.";
 }
 
-void BoneSpike::useAbility() {
-    executeBaseAbility();
-}
 std::string BoneSpike::getDescription() {
-    return "A strong attack that deals " + amount(getDamageWithRune()) + " damage.";
+    return "A strong attack that deals " + scaled(*this) + " damage.";
 }
 
-void CauterizeWounds::useAbility() {
-    executeBaseAbility();
-}
 std::string CauterizeWounds::getDescription() {
-    return "Heal the Flame Bearer for " + amount(-getDamageWithRune()) + " damage.";
+    return "Heal the Flame Bearer for " + healed(*this) + " damage.";
 }
 
 void CircleOfHealing::useAbility() {
     executeBaseAbility();
 }
 std::string CircleOfHealing::getDescription() {
-    return "Heal an ally Glyphwrights for " + amount(-getDamageWithRune()) + " damage.";
+    return "Heal an ally Glyphwrights for " + healed(*this) + " damage.";
 }
 void CircleOfHealing::ccImmunity() {
-    const BattleController* bm = BattleController::find();
-    if (Glyphwright* acting = bm ? bm->actingUnit() : nullptr) acting->immuneToCC = true;
+    if (Glyphwright* acting = caster()) acting->immuneToCC = true;
 }
 
-void FanOfBlades::useAbility() {
-    executeBaseAbility();
-}
 std::string FanOfBlades::getDescription() {
-    return "An area of effect attack that hits all enemy Glyphwrights dealing " +
-           amount(getDamageWithRune()) + " to each enemy.";
+    return "An area of effect attack that hits all enemy Glyphwrights dealing " + scaled(*this) +
+           " to each enemy.";
 }
 
-void FlameBearerAttack::useAbility() {
-    executeBaseAbility();
-}
 std::string FlameBearerAttack::getDescription() {
-    return "A basic attack that deals " + amount(getDamageWithRune()) + " to an enemy.";
+    return "A basic attack that deals " + scaled(*this) + " to an enemy.";
 }
 
-void FlashHeal::useAbility() {
-    executeBaseAbility();
-}
 std::string FlashHeal::getDescription() {
-    return "Instantly heal target Glyphwright for " + amount(-getDamageWithRune()) + " damage.";
+    return "Instantly heal target Glyphwright for " + healed(*this) + " damage.";
 }
 
-void FocusedStrike::useAbility() {
-    executeBaseAbility();
-}
 std::string FocusedStrike::getDescription() {
-    return "A strong attack that deals " + amount(damage) + ". damage to target Glyphwright.";  // raw
+    return "A strong attack that deals " + raw(*this) + ". damage to target Glyphwright.";
 }
 
-void HealingVapors::useAbility() {
-    executeBaseAbility();
-}
 std::string HealingVapors::getDescription() {
-    return "Heal all ally Glyphwrights for " + amount(-getDamageWithRune()) + " damage.";
+    return "Heal all ally Glyphwrights for " + healed(*this) + " damage.";
 }
 
-void Immolate::useAbility() {
-    executeBaseAbility();
-}
 std::string Immolate::getDescription() {
-    return "A strong attack that deals " + amount(getDamageWithRune()) + ". damage to target Glyphwright.";
+    return "A strong attack that deals " + scaled(*this) + ". damage to target Glyphwright.";
 }
 
-void ImpenetrableDefenses::useAbility() {
-    executeBaseAbility();
-}
 std::string ImpenetrableDefenses::getDescription() {
-    return "An instant attack that deals " + amount(getDamageWithRune()) +
+    return "An instant attack that deals " + scaled(*this) +
            " damage, additionally reduces damage taken by all allies by " +
-           amount(getBonusDamageWithRune(passiveAdjustmentNumber)) + percentOr(*this, " damage.");
+           scaledBonus(*this, passiveAdjustmentNumber) + percentOr(*this, " damage.");
 }
 
-void MageHunterAttack::useAbility() {
-    executeBaseAbility();
-}
 std::string MageHunterAttack::getDescription() {
-    return "A basic attack that deals " + amount(damage) + " to an enemy.";  // raw
+    return "A basic attack that deals " + raw(*this) + " to an enemy.";
 }
 
-void MendFlesh::useAbility() {
-    executeBaseAbility();
-}
 std::string MendFlesh::getDescription() {
-    return "Heal target Glyphwright for " + amount(-getDamageWithRune()) + " damage.";
+    return "Heal target Glyphwright for " + healed(*this) + " damage.";
 }
 
-void PrecisionShot::useAbility() {
-    executeBaseAbility();
-}
 std::string PrecisionShot::getDescription() {
-    return "A basic attack that deals " + amount(getDamageWithRune()) +
+    return "A basic attack that deals " + scaled(*this) +
            " damage to an enemy. This ability cannot be dodged.";
 }
 
-void PriestHeal::useAbility() {
-    executeBaseAbility();
-}
 std::string PriestHeal::getDescription() {
-    return "Heal target Glyphwright for " + amount(-getDamageWithRune()) + " damage.";
+    return "Heal target Glyphwright for " + healed(*this) + " damage.";
 }
 
-void PurgingSlash::useAbility() {
-    executeBaseAbility();
-}
 std::string PurgingSlash::getDescription() {
-    return "A basic attack that deals " + amount(getDamageWithRune()) + " damage.";
+    return "A basic attack that deals " + scaled(*this) + " damage.";
 }
 
-void Reap::useAbility() {
-    executeBaseAbility();
-}
 std::string Reap::getDescription() {
-    return "A strong attack that deals " + amount(getDamageWithRune()) + " damage.";
+    return "A strong attack that deals " + scaled(*this) + " damage.";
 }
 
-void ShadyTactics::useAbility() {
-    executeBaseAbility();
-}
 std::string ShadyTactics::getDescription() {
     // The same positive number whichever sign the template gives its heal; the crit bonus is raw.
-    return "An instant ability that heals the Sword Master " + amount(std::abs(getDamageWithRune())) +
+    return "An instant ability that heals the Sword Master " + magnitude(*this) +
            " damage, additionally increases ally Glyphwrights critical strike chance for abilities by " +
            amount(passiveAdjustmentNumber) + percentOr(*this, "");
 }
 
-void ThunderousStrike::useAbility() {
-    executeBaseAbility();
-}
 std::string ThunderousStrike::getDescription() {
-    return "A strong attack that deals " + amount(getDamageWithRune()) + " damage to target Glyphwright.";
+    return "A strong attack that deals " + scaled(*this) + " damage to target Glyphwright.";
 }
 
-void WallOfFire::useAbility() {
-    executeBaseAbility();
-}
 std::string WallOfFire::getDescription() {
-    return "Hit all enemy Glyphwrights dealing " + amount(getDamageWithRune()) +
+    return "Hit all enemy Glyphwrights dealing " + scaled(*this) +
            " damage to each enemy. This ability cannot be dodged.";
 }

@@ -4,36 +4,19 @@
 #include "abilities/plain_abilities.h"
 #include "platform/object.h"
 
-// One line per ability class of the catalogue.
+// One line per family; a family's header lists its classes.
+#define GW_CATALOGUE_FAMILIES(X) \
+    GW_PLAIN_ABILITIES(X)        \
+    GW_PASSIVE_ABILITIES(X)
+
+#define GW_ABILITY_CLASS_INFO(Class, kind) &Class::staticClassInfo(),
+
+const std::vector<const plat::ClassInfo*>& catalogueClasses() {
+    // Taking a class's description registers it by name.
+    static const std::vector<const plat::ClassInfo*> classes{GW_CATALOGUE_FAMILIES(GW_ABILITY_CLASS_INFO)};
+    return classes;
+}
+
 void registerAbilityComponents() {
-    // plain
-    plat::registerComponent<AbominationAttack>();
-    plat::registerComponent<AssassinAttack>();
-    plat::registerComponent<BattleVeteran>();
-    plat::registerComponent<Blizzard>();
-    plat::registerComponent<BloodKnightAttack>();
-    plat::registerComponent<BoneSpike>();
-    plat::registerComponent<CauterizeWounds>();
-    plat::registerComponent<CircleOfHealing>();
-    plat::registerComponent<FanOfBlades>();
-    plat::registerComponent<FlameBearerAttack>();
-    plat::registerComponent<FlashHeal>();
-    plat::registerComponent<FocusedStrike>();
-    plat::registerComponent<HealingVapors>();
-    plat::registerComponent<Immolate>();
-    plat::registerComponent<ImpenetrableDefenses>();
-    plat::registerComponent<MageHunterAttack>();
-    plat::registerComponent<MendFlesh>();
-    plat::registerComponent<PrecisionShot>();
-    plat::registerComponent<PriestHeal>();
-    plat::registerComponent<PurgingSlash>();
-    plat::registerComponent<Reap>();
-    plat::registerComponent<ShadyTactics>();
-    plat::registerComponent<ThunderousStrike>();
-    plat::registerComponent<WallOfFire>();
-    // passive
-    plat::registerComponent<AxeSpecialist>();
-    plat::registerComponent<HolyAura>();
-    plat::registerComponent<ShadowForm>();
-    plat::registerComponent<Stalwart>();
+    (void)catalogueClasses();
 }

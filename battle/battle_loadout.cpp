@@ -49,10 +49,6 @@ plat::Ref<plat::SceneObject> runeOfTier(const std::vector<plat::Ref<plat::SceneO
     return runes[tier];
 }
 
-Ability* abilityOf(const plat::Ref<plat::SceneObject>& o) {
-    return o ? o->getComponent<Ability>() : nullptr;
-}
-
 // A new ability object made from `source` at the unit's place and kept under the unit.
 Ability* makeAbilityInstance(const plat::SceneObject& source, plat::SceneObject& unitObject) {
     plat::SceneObject* instance = plat::world().instantiate(source, unitObject.position());

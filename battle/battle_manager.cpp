@@ -42,10 +42,6 @@ void BattleManager::describe(plat::ClassBuilder<BattleManager>& b) {
 
 namespace {
 
-Ability* abilityOf(const plat::Ref<plat::SceneObject>& o) {
-    return o ? o->getComponent<Ability>() : nullptr;
-}
-
 void show(const plat::Ref<TutorialOverlay>& panel) {
     if (panel) panel->gameObject().setActive(true);
 }
@@ -287,10 +283,7 @@ void BattleManager::checkForBuffResets() {
     };
     countDown(unit->isProtected, unit->protectedTurns);
     countDown(unit->isEnhanced, unit->enhancedTurns);
-    if (countDown(unit->isStealthed, unit->stealthedTurns) && unit->animator) {
-        if (auto* sprite = unit->animator->gameObject().getComponent<plat::SpriteRenderer>())
-            sprite->color.a = 1;
-    }
+    if (countDown(unit->isStealthed, unit->stealthedTurns)) unit->breakStealth();
     if (countDown(unit->isHasted, unit->hastedTurns)) unit->hasteAmount = 0;
     if (countDown(unit->isMarked, unit->markedTurns)) unit->markedBonusDamage = 0;
     if (unit->immuneToCC) --unit->immuneToCCTurns;

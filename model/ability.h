@@ -13,12 +13,28 @@
 #include "platform/object.h"
 #include "platform/ref.h"
 
+class AbilityEffect;
 class BattleController;
 class CombatLog;
 class Glyphwright;
 class CombatManager;
 class Rune;
 struct AbilityData;
+
+// The list of its unit that a placed status effect joins: it decides when the effect ticks and
+// which dispels remove it (the icon's grid follows the effect template's isBuff instead).
+enum class EffectList { Buffs, Debuffs };
+
+// How Ability::placeEffects dresses each copy of an effect template.
+struct EffectPlacement {
+    EffectList list = EffectList::Debuffs;
+    bool rune = false;   // the copy's rune := the ability's rune
+    bool level = false;  // the copy's casterLevel := the acting unit's level
+    bool start = false;  // the copy's start hook runs at once (an Evasion counts from then on)
+    // The copy keeps the template's place relative to the unit instead of standing at the unit's
+    // position with no rotation.
+    bool keepTemplatePlacement = false;
+};
 
 class AbilityInterface {
   public:
@@ -155,6 +171,19 @@ class Ability : public plat::Component, public AbilityInterface {
     // The raw amount for a percentage passive, else the flat amount scaled as above.
     int getPassiveAdjustmentNumberWithRune(const Glyphwright* glyphwright) const;
 
+    // ---- shared steps of the catalogue (ability_status.cpp)
+    // The acting unit (the Glyphwright of BattleController::currentCharacter) and the unit of
+    // CombatManager::currentTarget, each found by its object name when the link is not set yet;
+    // null between turns or outside a battle.
+    Glyphwright* caster() const;
+    Glyphwright* currentTarget() const;
+    // A status word ("Stunned", "Haste") over a unit, in the damage colour.
+    static void showStatusWord(const Glyphwright& unit, const std::string& word);
+    // A copy of every template of abilityEffects, in order, made as a child of `receiver`, dressed
+    // as `how` says, its start hook run when asked, and appended to the receiver's list. Every
+    // use places new copies: nothing looks for an effect already there. Returns the copies.
+    std::vector<AbilityEffect*> placeEffects(Glyphwright& receiver, const EffectPlacement& how);
+
     // "Very Slow" .. "Instant" for castTime.
     std::string getCastTimeString() const;
     // 1.03 to 1.15 by the rarity of the caster's own rune, 1.0 otherwise.
@@ -165,7 +194,6 @@ class Ability : public plat::Component, public AbilityInterface {
   private:
     // Links of one hit, found again by their object names.
     void findBattleObjects();
-    Glyphwright* actingUnit() const;
     // The value of an amount after the level factor (and its log line when asked) and the rune.
     double scaledAmount(int amount, const Glyphwright* glyphwright, bool log) const;
 };
@@ -182,3 +210,39 @@ struct plat::EnumNames<Ability::ABILITYTYPE> {
         return n;
     }
 };
+
+// One use that changes the ability's own damage or crit for its hit ("prepare, hit, restore"):
+// the guard keeps the values it finds and puts them back when it goes out of scope, whatever the
+// hit did (missed, was ignored by a guard, threw), so the next use and every description start
+// from the template values again.
+//
+//     PreparedHit hit(*this);
+//     damage += bonusDamage;
+//     executeBaseAbility();
+class PreparedHit {
+  public:
+    explicit PreparedHit(Ability& ability)
+        : ability_(ability), damage_(ability.damage), crit_(ability.crit) {}
+    ~PreparedHit() {
+        ability_.damage = damage_;
+        ability_.crit = crit_;
+    }
+    PreparedHit(const PreparedHit&) = delete;
+    PreparedHit& operator=(const PreparedHit&) = delete;
+
+    int savedDamage() const { return damage_; }
+    float savedCrit() const { return crit_; }
+
+  private:
+    Ability& ability_;
+    int damage_;
+    float crit_;
+};
+
+// The ability on an object (a handle or a plain pointer), or null for none or a non-ability.
+inline Ability* abilityOf(const plat::SceneObject* o) {
+    return o ? o->getComponent<Ability>() : nullptr;
+}
+inline Ability* abilityOf(const plat::Ref<plat::SceneObject>& o) {
+    return abilityOf(o.get());
+}

@@ -21,10 +21,6 @@
 
 namespace {
 
-Ability* abilityOf(const plat::Ref<plat::SceneObject>& o) {
-    return o ? o->getComponent<Ability>() : nullptr;
-}
-
 // A number at a unit: damage as the positive amount, a heal (negative) with the heal flag.
 void showNumber(const Glyphwright& unit, int n, bool crit = false) {
     const plat::Vec3 at = unit.gameObject().position();
@@ -60,7 +56,7 @@ void Ability::findBattleObjects() {
     battleManager = BattleController::find();
 }
 
-Glyphwright* Ability::actingUnit() const {
+Glyphwright* Ability::caster() const {
     const BattleController* bm = battleManager ? battleManager.get() : BattleController::find();
     return bm ? bm->actingUnit() : nullptr;
 }
@@ -69,16 +65,16 @@ Glyphwright* Ability::actingUnit() const {
 
 int Ability::getInitialDamage(const Glyphwright& target) {
     if (!combatManager || !battleManager) findBattleObjects();
-    const Glyphwright* caster = actingUnit();
-    if (!caster) {
+    const Glyphwright* acting = caster();
+    if (!acting) {
         plat::debugLog("No acting unit to compute " + abilityName + " for");
         return 0;
     }
-    const bool enemy = target.teamNumber != caster->teamNumber;
+    const bool enemy = target.teamNumber != acting->teamNumber;
     const bool offense = type == "offense";
 
     double v = damage;
-    if (caster->level >= 2) v = v * levelFactor(caster->level);
+    if (acting->level >= 2) v = v * levelFactor(acting->level);
     if (rune) v = v * rune->getMultiplierAttribute();
     if (combatManager) {
         const float p = combatManager->adjustAbilityDamageFromPassivesByPercentage(target, *this);
@@ -87,14 +83,14 @@ int Ability::getInitialDamage(const Glyphwright& target) {
         v = v + combatManager->adjustAbilitiyDamageFromTalents(target, *this);
     }
     if (target.isMarked && enemy) v = v + target.markedBonusDamage;
-    if (enemy) v = v + caster->bonusDamage;
-    if (caster->singleAttackBonusDamage > 0 && offense) v = v + caster->singleAttackBonusDamage;
+    if (enemy) v = v + acting->bonusDamage;
+    if (acting->singleAttackBonusDamage > 0 && offense) v = v + acting->singleAttackBonusDamage;
     if (target.isProtected && enemy) v = v * 0.5;
     if (target.healingDebuff && !enemy) v = v * 0.75;
-    if (caster->isEnhanced) v = v + v * 0.5;
+    if (acting->isEnhanced) v = v + v * 0.5;
     if (!enemy && combatManager) v = combatManager->modifyDueToBattleFatigue(v);
     if (v < 0 && enemy) v = 0;  // nothing heals an enemy
-    if (LevelManager::level.value_or(0) > 0 && caster->teamNumber == 2) {
+    if (LevelManager::level.value_or(0) > 0 && acting->teamNumber == 2) {
         v = v * (1.0 + LevelManager::DifficultyMultiplier());
     }
     return plat::roundHalfEven(v);
@@ -104,16 +100,16 @@ int Ability::getInitialDamage(const Glyphwright& target) {
 
 double Ability::getCritMultiplier() {
     if (!combatManager || !battleManager) findBattleObjects();
-    const Glyphwright* caster = actingUnit();
+    const Glyphwright* acting = caster();
     float c = crit;
-    if (caster) {
-        if (caster->talentTree) {
-            for (const std::string& name : caster->allTalents) {
+    if (acting) {
+        if (acting->talentTree) {
+            for (const std::string& name : acting->allTalents) {
                 if (!Talent::nameMatchesKind(name, Talent::TALENT::Precision) &&
                     !Talent::nameMatchesKind(name, Talent::TALENT::Flourish)) {
                     continue;
                 }
-                for (const auto& t : caster->talentTree->allTalents) {
+                for (const auto& t : acting->talentTree->allTalents) {
                     if (t && t->talentName == name) {
                         c += static_cast<float>(t->amount);
                         break;
@@ -121,7 +117,7 @@ double Ability::getCritMultiplier() {
                 }
             }
         }
-        for (const auto& o : caster->selectedAbilities) {
+        for (const auto& o : acting->selectedAbilities) {
             const Ability* a = abilityOf(o);
             if (a && a->isPassive && !a->isPercentage && a->passiveType == "self-crit") {
                 c += static_cast<float>(a->getPassiveAdjustmentNumberWithRune(nullptr));
@@ -131,7 +127,7 @@ double Ability::getCritMultiplier() {
         if (battleManager) {
             for (const auto& o : battleManager->activeGlyphwrights) {
                 const Glyphwright* u = glyphwrightOf(o);
-                if (!u || u->teamNumber != caster->teamNumber) continue;
+                if (!u || u->teamNumber != acting->teamNumber) continue;
                 for (const auto& ao : u->selectedAbilities) {
                     const Ability* a = abilityOf(ao);
                     if (a && a->isPassive && a->isPercentage && a->passiveType == "ally-crit") {
@@ -178,19 +174,19 @@ void Ability::executeBaseAbility() {
         break;
     }
 
-    Glyphwright* caster = actingUnit();
+    Glyphwright* acting = caster();
     Glyphwright* current = combatManager ? glyphwrightOf(combatManager->currentTarget) : nullptr;
     Glyphwright* landsOn = AoE ? current : checkTarget();
     // A strike after the last unit of the side fell (a multi-hit ability striking again before
     // the victory check) has nothing to land on: it ends without a roll, a number or a change,
     // and leaves no number behind for the catalogue classes that read it afterwards.
-    if (!caster || !landsOn) {
+    if (!acting || !landsOn) {
         finalDamage = 0;
         plat::debugLog("No living unit left for " + abilityName + " to hit");
         return;
     }
     Glyphwright& f = *landsOn;
-    const bool enemy = f.teamNumber != caster->teamNumber;
+    const bool enemy = f.teamNumber != acting->teamNumber;
     const bool offense = type == "offense";
 
     const double m = getCritMultiplier();
@@ -215,7 +211,7 @@ void Ability::executeBaseAbility() {
     if (enemy && holdsEffectNamed(f.buffs, AbilityEffect::kRetaliation)) damageAttackerOnHit(f);
 
     f.currentHealth -= finalDamage;
-    if (caster->singleAttackBonusDamage > 0 && offense) caster->singleAttackBonusDamage = 0;
+    if (acting->singleAttackBonusDamage > 0 && offense) acting->singleAttackBonusDamage = 0;
     removeStealth(f);
     checkFinalTargetHealth(f);
     if (f.currentHealth >= 1 && f.healOnHitNumberOfHitsRemaining >= 1 && finalDamage >= 1 && offense) {
@@ -271,38 +267,33 @@ void Ability::adjustFinalDamageDueToShields(Glyphwright& unit) {
 }
 
 void Ability::healAttackerOnHit(Glyphwright& unit) {
-    Glyphwright* caster = actingUnit();
-    if (!caster) return;
+    Glyphwright* acting = caster();
+    if (!acting) return;
     double x = unit.healAttackerOnHitAmount;  // a heal is negative
-    if (caster->healingDebuff) x = x * 0.75;
+    if (acting->healingDebuff) x = x * 0.75;
     if (combatManager) x = combatManager->modifyDueToBattleFatigue(x);
     const int n = plat::roundHalfEven(x);
-    caster->currentHealth -= n;
-    if (caster->currentHealth > caster->maxHealth) caster->currentHealth = caster->maxHealth;
-    showNumber(*caster, n);
+    acting->currentHealth -= n;
+    if (acting->currentHealth > acting->maxHealth) acting->currentHealth = acting->maxHealth;
+    showNumber(*acting, n);
 }
 
 void Ability::damageAttackerOnHit(Glyphwright& unit) {
-    Glyphwright* caster = actingUnit();
-    if (!caster) return;
+    Glyphwright* acting = caster();
+    if (!acting) return;
     const int n = unit.damageAttackerOnHitAmount;
-    caster->currentHealth -= n;
-    if (caster->currentHealth <= 0) {
-        checkFinalTargetHealth(*caster);
-        if (combatManager) combatManager->glyphwrightDead(caster->gameObject());
+    acting->currentHealth -= n;
+    if (acting->currentHealth <= 0) {
+        checkFinalTargetHealth(*acting);
+        if (combatManager) combatManager->glyphwrightDead(acting->gameObject());
     }
-    showNumber(*caster, n);
+    showNumber(*acting, n);
 }
 
 void Ability::removeStealth(Glyphwright& unit) {
-    const Glyphwright* caster = actingUnit();
-    if (!caster || !unit.isStealthed || unit.teamNumber == caster->teamNumber) return;
-    unit.stealthedTurns = 0;
-    unit.isStealthed = false;
-    if (unit.animator) {
-        if (auto* sprite = unit.animator->gameObject().getComponent<plat::SpriteRenderer>())
-            sprite->color.a = 1;
-    }
+    const Glyphwright* acting = caster();
+    if (!acting || !unit.isStealthed || unit.teamNumber == acting->teamNumber) return;
+    unit.breakStealth();
 }
 
 void Ability::checkFinalTargetHealth(Glyphwright& unit) {

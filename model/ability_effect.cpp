@@ -123,14 +123,7 @@ void DamageOverTime::applyDoT() {
 
     unit.currentHealth -= d;
     // Any tick breaks stealth, even one the shields swallowed whole.
-    if (wasStealthed) {
-        unit.stealthedTurns = 0;
-        unit.isStealthed = false;
-        if (unit.animator) {
-            if (auto* sprite = unit.animator->gameObject().getComponent<plat::SpriteRenderer>())
-                sprite->color.a = 1;
-        }
-    }
+    if (wasStealthed) unit.breakStealth();
     if (unit.currentHealth < 0) unit.currentHealth = 0;
 
     if (d > 0) {

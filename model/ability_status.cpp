@@ -1,5 +1,6 @@
 // The status steps that catalogue classes call (stun, interrupt, immunities, healing debuff,
-// dispel), the level-and-rune scaling of amounts for descriptions, and small queries.
+// dispel), the steps the catalogue families share (caster and target, status words, placing
+// effects), the level-and-rune scaling of amounts for descriptions, and small queries.
 #include <string>
 #include <vector>
 
@@ -14,23 +15,46 @@
 #include "platform/text.h"
 #include "platform/world.h"
 
-namespace {
+// ---------------------------------------------------------------- shared steps of the catalogue
 
-void showWord(const Glyphwright& unit, const char* word) {
+Glyphwright* Ability::currentTarget() const {
+    const CombatManager* cm = combatManager.get();
+    if (!cm) {
+        plat::SceneObject* o = plat::World::hasCurrent() ? plat::find("CombatManager") : nullptr;
+        cm = o ? o->getComponent<CombatManager>() : nullptr;
+    }
+    return cm ? glyphwrightOf(cm->currentTarget) : nullptr;
+}
+
+void Ability::showStatusWord(const Glyphwright& unit, const std::string& word) {
     CombatTextManager::CreateText(unit.gameObject().position(), word, false);
 }
 
-// The resolver's current target, finding the resolver by name when the link is missing.
-Glyphwright* currentTargetOf(plat::Ref<CombatManager>& combatManager) {
-    if (!combatManager) {
-        plat::SceneObject* o = plat::find("CombatManager");
-        combatManager = o ? o->getComponent<CombatManager>() : nullptr;
+std::vector<AbilityEffect*> Ability::placeEffects(Glyphwright& receiver, const EffectPlacement& how) {
+    std::vector<AbilityEffect*> placed;
+    const Glyphwright* acting = how.level ? caster() : nullptr;
+    std::vector<plat::Ref<plat::SceneObject>>& list =
+        how.list == EffectList::Buffs ? receiver.buffs : receiver.debuffs;
+    for (const auto& effectTemplate : abilityEffects) {
+        if (!effectTemplate) continue;
+        plat::SceneObject* made = plat::instantiate(*effectTemplate, &receiver.gameObject());
+        if (!how.keepTemplatePlacement) {
+            made->setPosition(receiver.gameObject().position());
+            made->transform.localRotation = 0;
+        }
+        AbilityEffect* effect = made->getComponent<AbilityEffect>();
+        if (effect) {
+            if (how.rune) effect->rune = rune;
+            if (acting) effect->casterLevel = acting->level;
+            if (how.start) static_cast<AbilityEffectInterface&>(*effect).applyAbilityEffectStart();
+            placed.push_back(effect);
+        } else {
+            plat::debugLog(abilityName + ": the effect template " + effectTemplate->name + " has no effect");
+        }
+        list.emplace_back(made);
     }
-    if (!combatManager || !combatManager->currentTarget) return nullptr;
-    return combatManager->currentTarget->getComponent<Glyphwright>();
+    return placed;
 }
-
-}  // namespace
 
 // ---------------------------------------------------------------- crowd control and status
 
@@ -39,7 +63,7 @@ void Ability::stunEnemy(Glyphwright& target) {
     target.immuneToCC = true;
     target.stunned = true;
     target.immuneToCCTurns = 2;
-    showWord(target, "Stunned");
+    showStatusWord(target, "Stunned");
 }
 
 void Ability::setCCImmunity(Glyphwright& target, int numberOfTurns) {
@@ -54,7 +78,7 @@ void Ability::interruptEnemy(Glyphwright& target) {
     target.casting = false;
     target.castingAbility.reset();
     target.savedTargetGlyphwright.reset();
-    showWord(target, "Interupted");
+    showStatusWord(target, "Interupted");
     target.immuneToCCTurns = 2;
     target.immuneToCC = true;
 }
@@ -64,17 +88,17 @@ void Ability::setStatusImmune(Glyphwright& target) {
 }
 
 void Ability::setHealingDebuff(int numberOfTurns) {
-    Glyphwright* target = currentTargetOf(combatManager);
+    Glyphwright* target = currentTarget();
     if (!target) return;
     target->healingDebuff = true;
     target->healingDebuffTurns = numberOfTurns;
-    showWord(*target, "Healing Debuff");
+    showStatusWord(*target, "Healing Debuff");
 }
 
 void Ability::dispelBuffs() {
     plat::SceneObject* cm = plat::find("CombatManager");
     combatManager = cm ? cm->getComponent<CombatManager>() : nullptr;
-    Glyphwright* t = currentTargetOf(combatManager);
+    Glyphwright* t = currentTarget();
     if (!t) return;
 
     t->buffs.clear();
@@ -109,7 +133,7 @@ void Ability::dispelBuffs() {
                 static_cast<AbilityEffectInterface&>(*i->abilityEffect).applyAbilityEffectEnd();
         }
     }
-    showWord(*t, "Dispelled");
+    showStatusWord(*t, "Dispelled");
 }
 
 bool Ability::isActiveGlyphwright(const plat::Ref<plat::SceneObject>& glyphwrightGO) const {
@@ -134,7 +158,7 @@ double Ability::scaledAmount(int amount, const Glyphwright* glyphwright, bool lo
             if (log) plat::debugLog(plat::formatDouble(v));
         }
     } else if (plat::find("BattleManager")) {
-        const Glyphwright* u = glyphwright ? glyphwright : actingUnit();
+        const Glyphwright* u = glyphwright ? glyphwright : caster();
         if (u) v = v * static_cast<double>(AbilityEffect::levelFactor(u->level));
     }
     // The rune is read from runeGO at each call: descriptions change as soon as a rune is applied.
@@ -179,9 +203,9 @@ std::string Ability::getCastTimeString() const {
 }
 
 double Ability::getAIMultiplier() const {
-    const Glyphwright* caster = actingUnit();
-    if (!caster || !caster->rune) return 1.0;
-    switch (caster->rune->rarityLevel) {
+    const Glyphwright* acting = caster();
+    if (!acting || !acting->rune) return 1.0;
+    switch (acting->rune->rarityLevel) {
         case 1:
             return 1.03;
         case 2:

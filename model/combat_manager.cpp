@@ -326,14 +326,7 @@ void CombatManager::setHealthBarsVisibility(const std::vector<plat::Ref<plat::Sc
 }
 
 void CombatManager::resetStealth() {
-    Glyphwright* acting = actingUnit();
-    if (!acting) return;
-    if (acting->animator) {
-        if (auto* sprite = acting->animator->gameObject().getComponent<plat::SpriteRenderer>())
-            sprite->color.a = 1;
-    }
-    acting->isStealthed = false;
-    acting->stealthedTurns = 0;
+    if (Glyphwright* acting = actingUnit()) acting->breakStealth();
 }
 
 void CombatManager::playCameraShake() {

@@ -220,6 +220,9 @@ class Glyphwright : public plat::Component, public plat::MouseHandler {
     void setFriendlyTarget();
     // Kept for the card row's drop routing; nothing calls it and it only logs.
     void onDrop();
+    // Ends stealth: the flag and its counter cleared, the sprite on the animator's object opaque
+    // again (its colour otherwise kept).
+    void breakStealth();
 
   private:
     // The skin's same-named sprite in place of the shown one, once the animator has drawn.

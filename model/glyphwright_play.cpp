@@ -117,6 +117,14 @@ void Glyphwright::onEnable() {
     if (started() && spriteRenderer && !skinSwap_.running()) skinSwap_ = startRoutine(swapSkinEveryFrame());
 }
 
+void Glyphwright::breakStealth() {
+    isStealthed = false;
+    stealthedTurns = 0;
+    if (animator) {
+        if (auto* sprite = animator->gameObject().getComponent<plat::SpriteRenderer>()) sprite->color.a = 1;
+    }
+}
+
 // ---------------------------------------------------------------- every frame
 
 void Glyphwright::update() {

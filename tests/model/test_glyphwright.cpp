@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "abilities/register.h"
 #include "model/ability.h"
 #include "model/glyphwright.h"
 #include "model/glyphwright_skin.h"
@@ -259,25 +260,11 @@ TEST_F(GlyphwrightTest, ConstructionStartsWithOpaqueWhiteAndZeroes) {
 
 // ---------------------------------------------------------------- the roster in content/
 
-// Every plain and passive ability class, each to be owned by exactly one hero.
-const std::set<std::string> kPlainAndPassiveAbilities = {
-    "AbominationAttack", "AssassinAttack",    "BattleVeteran",
-    "Blizzard",          "BloodKnightAttack", "BoneSpike",
-    "CauterizeWounds",   "CircleOfHealing",   "FanOfBlades",
-    "FlameBearerAttack", "FlashHeal",         "FocusedStrike",
-    "HealingVapors",     "Immolate",          "ImpenetrableDefenses",
-    "MageHunterAttack",  "MendFlesh",         "PrecisionShot",
-    "PriestHeal",        "PurgingSlash",      "Reap",
-    "ShadyTactics",      "ThunderousStrike",  "WallOfFire",
-    "AxeSpecialist",     "HolyAura",          "ShadowForm",
-    "Stalwart",
-};
-
 TEST_F(GlyphwrightTest, RosterCoversTheRolesAndOwnsEveryAbilityOnce) {
     const auto heroes = loadHeroRoster(w.templates());
     ASSERT_GE(heroes.size(), 6u);
     std::set<Glyphwright::ROLETYPE> roles;
-    std::map<std::string, std::string> owner;  // ability template key -> hero
+    std::map<std::string, std::string> owner;  // ability class -> hero
     bool assassin = false;
     for (auto* o : heroes) {
         const auto* g = o->getComponent<Glyphwright>();
@@ -296,15 +283,17 @@ TEST_F(GlyphwrightTest, RosterCoversTheRolesAndOwnsEveryAbilityOnce) {
                 << g->displayName << " " << variant;
         }
         for (const auto& a : g->defaultAbilities) {
-            const std::string key = w.templates().keyOf(a.get());
-            EXPECT_TRUE(owner.emplace(key, g->displayName).second) << key << " owned twice";
+            const std::string type = abilityOf(a)->classInfo().name;
+            EXPECT_TRUE(owner.emplace(type, g->displayName).second) << type << " owned twice";
         }
     }
     EXPECT_TRUE(assassin);
     EXPECT_EQ(roles.size(), 3u);
-    std::set<std::string> owned;
-    for (const auto& [key, hero] : owner) owned.insert(key.substr(key.find('/') + 1));
-    EXPECT_EQ(owned, kPlainAndPassiveAbilities);
+    // Every class of the catalogue, each owned by exactly one hero.
+    std::set<std::string> owned, catalogue;
+    for (const auto& [type, hero] : owner) owned.insert(type);
+    for (const plat::ClassInfo* c : catalogueClasses()) catalogue.insert(c->name);
+    EXPECT_EQ(owned, catalogue);
 }
 
 TEST_F(GlyphwrightTest, AbilityTemplatesCarryTheirTypeAndNumbers) {
