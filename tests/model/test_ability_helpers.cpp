@@ -30,10 +30,7 @@ class PreparingAbility : public Ability {
     std::string getDescription() override { return "Prepared"; }
 };
 
-struct Hit {
-    CombatWorld cw;
-    Glyphwright& hero = cw.unit("Hero", 1);
-    Glyphwright& foe = cw.unit("Foe", 2);
+struct Hit : HeroAndFoe {
     PreparingAbility& a = make();
     PreparingAbility& make() {
         plat::SceneObject* o = cw.w.create("Prepared", &hero.gameObject());
@@ -124,10 +121,7 @@ TEST(AbilityHelpers, APreparedHitStrikesWithItsNumbersAndGivesTheTemplateValuesB
 
 namespace {
 
-struct Placing {
-    CombatWorld cw;
-    Glyphwright& hero = cw.unit("Hero", 1);
-    Glyphwright& foe = cw.unit("Foe", 2);
+struct Placing : HeroAndFoe {
     RecordingAbility& a = cw.ability(hero, "Placer", "offense");
     Rune* rune = nullptr;
 

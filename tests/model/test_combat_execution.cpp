@@ -7,10 +7,7 @@ using namespace combat_test;
 
 namespace {
 
-struct Duel {
-    CombatWorld cw;
-    Glyphwright& hero = cw.unit("Hero", 1);
-    Glyphwright& foe = cw.unit("Foe", 2);
+struct Duel : HeroAndFoe {
     RecordingAbility& strike = cw.ability(hero, "Strike", "offense");
     Duel() {
         hero.gameObject().setPosition({-4, 0, 0});

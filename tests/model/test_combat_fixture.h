@@ -138,6 +138,13 @@ struct CombatWorld {
     }
 };
 
+// The smallest battle: a hero of team 1 and a foe of team 2.
+struct HeroAndFoe {
+    CombatWorld cw;
+    Glyphwright& hero = cw.unit("Hero", 1);
+    Glyphwright& foe = cw.unit("Foe", 2);
+};
+
 inline int count(const std::vector<std::string>& v, const std::string& s) {
     return static_cast<int>(std::count(v.begin(), v.end(), s));
 }
