@@ -1,5 +1,7 @@
 #include "platform/services.h"
 
+#include "platform/web_curl.h"
+
 namespace plat {
 
 namespace {
@@ -40,6 +42,16 @@ Settings& settings() {
     return *s;
 }
 
+WebTransport& web() {
+    auto& s = installed().web;
+    if (!s) s = std::make_unique<FakeWeb>();
+    return *s;
+}
+
+void pollWeb(std::int64_t nowNanos) {
+    if (auto& s = installed().web) s->poll(nowNanos);
+}
+
 Services exchangeServices(Services next) {
     Services previous = std::move(installed());
     installed() = std::move(next);
@@ -51,6 +63,7 @@ void installRealServices() {
     s.random = RandomService::makeTimeSeeded();
     s.calendar = std::make_unique<SystemCalendar>();
     s.log = std::make_unique<StderrLog>();
+    s.web = std::make_unique<CurlWeb>();
     exchangeServices(std::move(s));
     // Loaded after the log is in place, so a bad settings file is reported on stderr.
     installed().settings = std::make_unique<FileSettings>(defaultSettingsPath());
@@ -62,6 +75,9 @@ TestServices::TestServices(std::uint64_t seed) {
     auto calendar = std::make_unique<FixedCalendar>(DateTime{2026, 1, 1, 12, 0, 0});
     auto log = std::make_unique<CaptureLog>();
     auto settings = std::make_unique<MemorySettings>();
+    auto web = std::make_unique<FakeWeb>();
+    web_ = web.get();
+    s.web = std::move(web);
     random_ = s.random.get();
     calendar_ = calendar.get();
     log_ = log.get();

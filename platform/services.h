@@ -1,10 +1,11 @@
-// The installed platform services: random streams, calendar, debug log, device settings.
+// The installed platform services: random streams, calendar, debug log, device settings, web
+// requests.
 //
 // Game code reaches them through free accessors:
 //     plat::random("combat").range(0, 100);   plat::calendar().today();
 //     plat::debugLog("...");  (log.h)          plat::settings().getInt("tutorialComplete");
 // The game calls plat::installRealServices() once at start-up (clock-seeded random, the system
-// calendar, the stderr log, FileSettings at defaultSettingsPath()).
+// calendar, the stderr log, FileSettings at defaultSettingsPath(), CurlWeb).
 //
 // Tests install test doubles with the RAII guard TestServices; it restores the previous set when
 // it goes out of scope (guards nest):
@@ -15,6 +16,7 @@
 //         ...
 //         EXPECT_TRUE(services.captureLog().contains("Error: "));
 //         EXPECT_EQ(services.memorySettings().getInt("k"), 1);
+//         services.fakeWeb().queue(plat::FakeWeb::Answer::text("[]"));
 //     }
 // When nothing was installed (or a member of an installed Services is null), the accessors fill
 // in the same test-safe defaults lazily, so a test that forgot the guard never touches the real
@@ -33,6 +35,7 @@
 #include "platform/log.h"
 #include "platform/random.h"
 #include "platform/settings.h"
+#include "platform/web_fake.h"
 
 namespace plat {
 
@@ -41,6 +44,7 @@ struct Services {
     std::unique_ptr<Calendar> calendar;
     std::unique_ptr<Log> log;
     std::unique_ptr<Settings> settings;
+    std::unique_ptr<WebTransport> web;
 };
 
 RandomStream& random(std::string_view stream);
@@ -48,6 +52,10 @@ RandomService& randomService();
 Calendar& calendar();
 Log& log();
 Settings& settings();
+// The lazy default is a FakeWeb without handler: every request gets 404, nothing leaves.
+WebTransport& web();
+// The World's once-a-frame poll of the installed transport; nothing when none was made yet.
+void pollWeb(std::int64_t nowNanos);
 
 // Installs `next` and returns the set that was installed before (members may be null).
 Services exchangeServices(Services next);
@@ -64,6 +72,7 @@ class TestServices {
     FixedCalendar& fixedCalendar() { return *calendar_; }
     MemorySettings& memorySettings() { return *settings_; }
     RandomService& randomService() { return *random_; }
+    FakeWeb& fakeWeb() { return *web_; }
 
   private:
     Services previous_;
@@ -71,6 +80,7 @@ class TestServices {
     FixedCalendar* calendar_;
     MemorySettings* settings_;
     RandomService* random_;
+    FakeWeb* web_;
 };
 
 }  // namespace plat

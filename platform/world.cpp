@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "platform/log.h"
+#include "platform/services.h"
 #include "platform/templates.h"
 
 namespace plat {
@@ -428,6 +429,8 @@ void World::stepFrame(std::int64_t dtNanos) {
     for (auto& h : inputHooks_) h(*this);
     runStarts();
     callEach("update", &Component::update, true);
+    // Answers that arrived since the last frame, so their routines go on in this one.
+    pollWeb(now_);
     routines_.runAfterUpdate();
     callEach("lateUpdate", &Component::lateUpdate, true);
     routines_.runEndOfFrame();

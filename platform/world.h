@@ -9,7 +9,8 @@
 //   2. input hooks (pointer and key routing)
 //   3. start() of every active, enabled component that has not started yet
 //   4. update() of every started, active, enabled component (creation order)
-//   5. routines due: seconds elapsed, next frame, conditions
+//   5. web answers that arrived (plat::pollWeb), then routines due: seconds elapsed, next frame,
+//      conditions
 //   6. lateUpdate()
 //   7. end-of-frame routines
 //   8. pending destroys (onDestroy, handles read as none), then a pending scene switch

@@ -1,0 +1,402 @@
+#include "frontend/game_server.h"
+
+#include "frontend/game_status.h"
+#include "frontend/opponent_status.h"
+#include "model/player_status.h"
+#include "platform/log.h"
+#include "platform/services.h"
+#include "platform/text.h"
+
+namespace {
+
+using plat::WebMethod;
+
+std::string num(int v) {
+    return plat::formatInt(v);
+}
+
+std::string token() {
+    return PlayerStatus::apiToken;
+}
+
+std::string id() {
+    return num(PlayerStatus::playerId);
+}
+
+// Builds a request field by field, in send order.
+class Build {
+  public:
+    Build(WebMethod m, std::string path, bool usesToken = false) {
+        r_.method = m;
+        r_.path = std::move(path);
+        r_.usesToken = usesToken;
+    }
+    Build& field(const char* name, std::string value) {
+        r_.form.addField(name, std::move(value));
+        return *this;
+    }
+    Build& field(const char* name, int value) { return field(name, num(value)); }
+    Build& secretAnswer() {
+        r_.secretAnswer = true;
+        return *this;
+    }
+    ServerRequest done() { return std::move(r_); }
+
+  private:
+    ServerRequest r_;
+};
+
+// "/account-data/" + id + "?api_token=" + token: the address of the account record.
+Build accountUpdate() {
+    return Build(WebMethod::Put, "/account-data/" + id() + "?api_token=" + token(), true);
+}
+
+}  // namespace
+
+std::string ServerRequest::url() const {
+    return GameStatus::apiUrl + path;
+}
+
+std::string ServerRequest::pathForLog() const {
+    return path.substr(0, path.find('?'));
+}
+
+// ---------------------------------------------------------------- sign-in road
+
+ServerRequest GameServer::gameData() {
+    return Build(WebMethod::Get, "/game-data/1").done();
+}
+
+ServerRequest GameServer::login(const std::string& email, const std::string& password) {
+    return Build(WebMethod::Post, "/login")
+        .field("email", email)
+        .field("password", password)
+        .secretAnswer()
+        .done();
+}
+
+ServerRequest GameServer::loginWithToken(int playerId, const std::string& rememberedToken) {
+    return Build(WebMethod::Post, "/loginWithToken")
+        .field("id", playerId)
+        .field("token", rememberedToken)
+        .secretAnswer()
+        .done();
+}
+
+ServerRequest GameServer::loginWithGoogle(const std::string& googleId, const std::string& username,
+                                          const std::string& proof) {
+    return Build(WebMethod::Post, "/loginWithGoogle")
+        .field("google_id", googleId)
+        .field("username", username)
+        .field("auth_code", proof)
+        .secretAnswer()
+        .done();
+}
+
+ServerRequest GameServer::registerAccount(const std::string& firstName, const std::string& lastName,
+                                          const std::string& username, const std::string& password,
+                                          const std::string& email) {
+    return Build(WebMethod::Post, "/register")
+        .field("first_name", firstName)
+        .field("last_name", lastName)
+        .field("username", username)
+        .field("password", password)
+        .field("email", email)
+        .secretAnswer()
+        .done();
+}
+
+ServerRequest GameServer::registerGuest(const std::string& firstName, const std::string& lastName,
+                                        const std::string& username, const std::string& password,
+                                        const std::string& email, const std::string& googleId,
+                                        const std::string& proof) {
+    Build b(WebMethod::Post, "/registerGuest");
+    b.field("first_name", firstName)
+        .field("last_name", lastName)
+        .field("username", username)
+        .field("password", password)
+        .field("email", email)
+        .field("google_id", googleId);
+    if (!proof.empty()) b.field("auth_code", proof);
+    return b.secretAnswer().done();
+}
+
+ServerRequest GameServer::validateGuestUser(const std::string& firstName, const std::string& lastName,
+                                            const std::string& username, const std::string& password,
+                                            const std::string& email) {
+    return Build(WebMethod::Post, "/validateGuestUser?api_token=" + token(), true)
+        .field("id", PlayerStatus::playerId)
+        .field("first_name", firstName)
+        .field("last_name", lastName)
+        .field("username", username)
+        .field("password", password)
+        .field("email", email)
+        .secretAnswer()
+        .done();
+}
+
+ServerRequest GameServer::rememberToken(const std::string& newToken) {
+    return Build(WebMethod::Put, "/user/" + id() + "?api_token=" + token(), true)
+        .field("token", newToken)
+        .secretAnswer()
+        .done();
+}
+
+ServerRequest GameServer::accountData() {
+    return Build(WebMethod::Get, "/account-data/" + id() + "?api_token=" + token(), true).done();
+}
+
+ServerRequest GameServer::questList() {
+    return Build(WebMethod::Get, "/quest-data/" + id() + "?api_token=" + token(), true).done();
+}
+
+ServerRequest GameServer::exitGameIncorrectly() {
+    return Build(WebMethod::Post, "/exitGameIncorrectly/?api_token=" + token(), true)
+        .field("account_id", PlayerStatus::playerId)
+        .field("matchmaking_rating_change", kAbandonedBattlePenalty)
+        .done();
+}
+
+// ---------------------------------------------------------------- account-data updates
+
+ServerRequest GameServer::seasonRewardReceived() {
+    return accountUpdate()
+        .field("received_season_rewards", 1)
+        .field("matchmaking_rating", kSeasonResetRating)
+        .done();
+}
+
+ServerRequest GameServer::newArenaSeason() {
+    return accountUpdate()
+        .field("current_season", GameStatus::seasonNumber)
+        .field("current_season_end_date", GameStatus::seasonEndDate.toShortDate())
+        .field("received_season_rewards", 0)
+        .done();
+}
+
+ServerRequest GameServer::dailyArenaCounter() {
+    return accountUpdate()
+        .field("account_id", PlayerStatus::playerId)
+        .field("weekly_competitive_games", PlayerStatus::dailyCompetitiveGames)
+        .field("weekly_competitive_deadline", PlayerStatus::dailyCompetitiveDeadline.toShortDate())
+        .field("competitive_currency", PlayerStatus::competitivePoints)
+        .done();
+}
+
+ServerRequest GameServer::seasonRewards() {
+    return accountUpdate()
+        .field("account_id", PlayerStatus::playerId)
+        .field("competitive_currency", PlayerStatus::competitivePoints)
+        .field("ability_unlock_tokens", PlayerStatus::abilityUnlockTokens)
+        .field("glyphwright_unlock_tokens", PlayerStatus::glyphwrightUnlockTokens)
+        .field("all_glyphwright_data", plat::toJson(PlayerStatus::allGlyphwrightData))
+        .field("currency", PlayerStatus::currency)
+        .field("rune_data", plat::toJson(PlayerStatus::runeData))
+        .done();
+}
+
+ServerRequest GameServer::runeInventory() {
+    return accountUpdate()
+        .field("account_id", PlayerStatus::playerId)
+        .field("currency", PlayerStatus::currency)
+        .field("competitive_currency", PlayerStatus::competitivePoints)
+        .field("rune_data", plat::toJson(PlayerStatus::runeData))
+        .done();
+}
+
+ServerRequest GameServer::heroCollection() {
+    return accountUpdate()
+        .field("account_id", PlayerStatus::playerId)
+        .field("currency", PlayerStatus::currency)
+        .field("competitive_currency", PlayerStatus::competitivePoints)
+        .field("ability_unlock_tokens", PlayerStatus::abilityUnlockTokens)
+        .field("glyphwright_unlock_tokens", PlayerStatus::glyphwrightUnlockTokens)
+        .field("all_glyphwright_data", plat::toJson(PlayerStatus::allGlyphwrightData))
+        .done();
+}
+
+ServerRequest GameServer::questRewards() {
+    return accountUpdate()
+        .field("account_id", PlayerStatus::playerId)
+        .field("level", PlayerStatus::level)
+        .field("currency", PlayerStatus::currency)
+        .field("competitive_currency", PlayerStatus::competitivePoints)
+        .field("experience", PlayerStatus::experience)
+        .field("glyphwright_unlock_tokens", PlayerStatus::glyphwrightUnlockTokens)
+        .field("rune_data", plat::toJson(PlayerStatus::runeData))
+        .done();
+}
+
+ServerRequest GameServer::questDate() {
+    return accountUpdate()
+        .field("account_id", PlayerStatus::playerId)
+        .field("last_quest_received_date", plat::calendar().now().toShortDate())
+        .done();
+}
+
+// ---------------------------------------------------------------- quests and the end of a match
+
+ServerRequest GameServer::saveQuest(const QuestData& quest) {
+    Build b(WebMethod::Post, "/quest-data/?api_token=" + token(), true);
+    for (auto& [name, value] : records::questFormFields(quest, PlayerStatus::playerId)) {
+        b.field(name.c_str(), value);
+    }
+    return b.done();
+}
+
+ServerRequest GameServer::abandonQuest(const QuestData& quest) {
+    return Build(WebMethod::Post, "/quest-data/?api_token=" + token(), true)
+        .field("account_id", PlayerStatus::playerId)
+        .field("quest_id", quest.quest_id)
+        .field("abandon", 1)
+        .done();
+}
+
+ServerRequest GameServer::matchEnd(const MatchEndSave& save) {
+    return Build(WebMethod::Post, "/matchEnd/?api_token=" + token(), true)
+        .field("account_id", PlayerStatus::playerId)
+        .field("matchmaking_rating", PlayerStatus::matchmakingRating)
+        .field("matchmaking_rating_change", save.playerMMRChange)
+        .field("opponent_id", OpponentStatus::opponentId)
+        .field("opponent_matchmaking_rating", OpponentStatus::matchmakingRating)
+        .field("opponent_matchmaking_rating_change", save.opponentMMRChange)
+        .field("shield_end_time", save.shieldEndTime.toDateTimeText())
+        .field("level", PlayerStatus::level)
+        .field("experience", PlayerStatus::experience)
+        .field("currency", PlayerStatus::currency)
+        .field("competitive_currency", PlayerStatus::competitivePoints)
+        .field("weekly_competitive_games", PlayerStatus::dailyCompetitiveGames)
+        .field("all_glyphwright_data", plat::toJson(PlayerStatus::allGlyphwrightData))
+        .field("all_level_data", plat::toJson(PlayerStatus::allLevelData))
+        .field("rune_data", plat::toJson(PlayerStatus::runeData))
+        .field("ability_unlock_tokens", PlayerStatus::abilityUnlockTokens)
+        .field("glyphwright_unlock_tokens", PlayerStatus::glyphwrightUnlockTokens)
+        .done();
+}
+
+// ---------------------------------------------------------------- matchmaking, leaderboard, seasons
+
+ServerRequest GameServer::findMatch(int range) {
+    return Build(WebMethod::Get,
+                 "/findMatch/?api_token=" + token() + "&account_id=" + id() +
+                     "&player_rating=" + num(PlayerStatus::matchmakingRating) + "&range=" + num(range),
+                 true)
+        .done();
+}
+
+ServerRequest GameServer::findOpponentUser() {
+    return Build(WebMethod::Get,
+                 "/findOpponentUser/?api_token=" + token() + "&account_id=" + num(OpponentStatus::opponentId),
+                 true)
+        .done();
+}
+
+ServerRequest GameServer::leaderboards() {
+    return Build(WebMethod::Get, "/leaderboards?api_token=" + token(), true).done();
+}
+
+ServerRequest GameServer::latestSeasonHistory() {
+    return Build(WebMethod::Get, "/getLatestSeasonHistory/?api_token=" + token() + "&account_id=" + id(),
+                 true)
+        .done();
+}
+
+ServerRequest GameServer::userStats(bool allUsers) {
+    return Build(WebMethod::Get,
+                 "/getUserStats/?api_token=" + token() + "&account_id=" + id() + "&matchmaking_rating=" +
+                     num(PlayerStatus::matchmakingRating) + "&all_users=" + (allUsers ? "1" : "0") +
+                     "&current_arena_season=" + num(PlayerStatus::currentArenaSeason),
+                 true)
+        .done();
+}
+
+ServerRequest GameServer::seasonHistoryRewardReceived() {
+    return Build(WebMethod::Put,
+                 "/setSeasonHistoryReceivedRewardTrue/?api_token=" + token() + "&account_id=" + id(), true)
+        .field("account_id", PlayerStatus::playerId)
+        .done();
+}
+
+// ---------------------------------------------------------------- sending
+
+bool GameServer::tokenIsUsable(std::string_view t) {
+    if (t.empty() || t.size() > 256) return false;
+    for (char c : t) {
+        const bool ok =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-';
+        if (!ok) return false;
+    }
+    return true;
+}
+
+std::shared_ptr<plat::WebRequest> GameServer::start(const ServerRequest& request) {
+    std::shared_ptr<plat::WebRequest> r;
+    switch (request.method) {
+        case plat::WebMethod::Get:
+            r = plat::WebRequest::get(request.url());
+            break;
+        case plat::WebMethod::Post:
+            r = plat::WebRequest::post(request.url(), request.form);
+            break;
+        case plat::WebMethod::Put:
+            r = plat::WebRequest::put(request.url(), request.form);
+            break;
+    }
+    plat::debugLog(std::string("Request: ") + plat::methodName(request.method) + " " + request.pathForLog());
+    if (request.usesToken && !tokenIsUsable(PlayerStatus::apiToken)) {
+        r->markStarted();
+        r->completeWithFailure(
+            "Refused to send the access token: it is empty or holds characters other than letters, digits "
+            "and "
+            "dashes");
+        return r;
+    }
+    plat::start(r);
+    return r;
+}
+
+plat::Routine GameServer::request(ServerRequest request,
+                                  std::function<void(const plat::WebRequest&)> onAnswer) {
+    auto r = start(request);
+    co_await plat::waitFor(r);
+    try {
+        if (onAnswer) onAnswer(*r);
+    } catch (const std::exception& e) {
+        plat::debugLog(std::string("Error: ") + e.what());
+    }
+}
+
+plat::Routine GameServer::updateAccountData(ServerRequest request, UpdateLabel label,
+                                            std::function<void(const plat::WebRequest&)> followUp) {
+    auto r = start(request);
+    co_await plat::waitFor(r);
+    if (r->transportFailure()) {
+        plat::debugLog("Error: " + r->error());
+    } else {
+        std::string text;
+        switch (label.kind) {
+            case UpdateLabel::Kind::Address:
+                text = GameStatus::apiUrl + request.pathForLog();
+                break;
+            case UpdateLabel::Kind::Text:
+                text = label.text;
+                break;
+            case UpdateLabel::Kind::AnswerText:
+                text = request.secretAnswer ? std::string() : r->text();
+                break;
+        }
+        plat::debugLog("Received Account Update: " + text);
+    }
+    if (followUp) followUp(*r);
+}
+
+bool GameServer::succeeded(const plat::WebRequest& r, bool testsErrorStatus) {
+    return r.isDone() && !r.transportFailure() && !(testsErrorStatus && r.errorStatus());
+}
+
+std::string GameServer::wrapArray(std::string_view jsonArray) {
+    std::string out = "{\"Items\":";
+    out.append(jsonArray);
+    out += "}";
+    return out;
+}
