@@ -5,6 +5,8 @@
 //   glyphwrights --skip-intro                      start at the battle
 //   glyphwrights --screenshot out.png --frames N   draw N frames, save the last as PNG, exit
 //   glyphwrights --check-content                   load every template under content/ and exit
+//   glyphwrights --server https://host/api         use that game server (see game_server_setup.h);
+//                                                  without one the stand-in server runs embedded
 //
 // Until the computer players' own decision lists exist, team 2 is played by the simple decision
 // list that the battle runner uses.
@@ -14,6 +16,7 @@
 #include <memory>
 #include <string>
 
+#include "app/game_server_setup.h"
 #include "battle/practice_battle.h"
 #include "battle/scenes.h"
 #include "battle/simple_decision_list.h"
@@ -51,7 +54,7 @@ int checkContent(plat::World& world) {
 [[noreturn]] void usage(const char* why) {
     std::fprintf(stderr,
                  "glyphwrights: %s\nusage: glyphwrights [--skip-intro] [--screenshot FILE.png --frames N] "
-                 "[--check-content]\n",
+                 "[--check-content] [--server URL]\n",
                  why);
     std::exit(2);
 }
@@ -62,6 +65,7 @@ int main(int argc, char** argv) {
     plat::WindowOptions options;
     bool check = false;
     bool skipIntro = false;
+    std::string serverAddress;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto value = [&]() -> std::string {
@@ -75,6 +79,8 @@ int main(int argc, char** argv) {
             if (options.frames <= 0) usage("--frames needs a positive number");
         } else if (a == "--skip-intro") {
             skipIntro = true;
+        } else if (a == "--server") {
+            serverAddress = value();
         } else if (a == "--check-content") {
             check = true;
         } else {
@@ -90,6 +96,9 @@ int main(int argc, char** argv) {
         std::printf("Glyphwrights content check\n");
         return checkContent(world);
     }
+    // Before the first frame: the game's requests go to it from the start.
+    const GameServerSetup gameServer = setUpGameServer(serverAddress);
+    if (!gameServer.problem.empty()) std::fprintf(stderr, "glyphwrights: %s\n", gameServer.problem.c_str());
     try {
         PlayerStatus::loadTables(world.templates());
         preparePracticeBattle(world.templates(), {}, 5);

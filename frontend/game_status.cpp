@@ -5,5 +5,5 @@ void GameStatus::reset() {
     seasonNumber = 0;
     seasonEndDate = plat::DateTime{};
     numberOfCompGamesAllowedPerDay = 5;
-    apiUrl = kDefaultApiUrl;
+    apiUrl.clear();
 }

@@ -1,5 +1,6 @@
 // Server settings and the arena season, shared across scenes. The game-data answer at sign-in
-// fills the version and the season; the server address is fixed at start.
+// fills the version and the season; the server address is fixed at start (app/
+// game_server_setup.h: the configured address, or the embedded stand-in server's).
 #pragma once
 
 #include <string>
@@ -10,15 +11,13 @@ class GameStatus {
   public:
     GameStatus() = delete;
 
-    // The local stand-in game server; a deployment points the game elsewhere.
-    static constexpr const char* kDefaultApiUrl = "https://127.0.0.1:8443/api";
-
     static inline std::string version;  // the server's client version
     static inline int seasonNumber = 0;
     static inline plat::DateTime seasonEndDate;
     static inline int numberOfCompGamesAllowedPerDay = 5;  // arena games a day that count
-    // Base address of the server interface; every request path is appended to it.
-    static inline std::string apiUrl = kDefaultApiUrl;
+    // Base address of the server interface ("https://host/api"); every request path is
+    // appended to it. Empty until start-up sets it.
+    static inline std::string apiUrl;
 
     // Back to the state at process start, for tests.
     static void reset();

@@ -48,6 +48,12 @@ WebTransport& web() {
     return *s;
 }
 
+std::unique_ptr<WebTransport> installWeb(std::unique_ptr<WebTransport> transport) {
+    std::unique_ptr<WebTransport> previous = std::move(installed().web);
+    installed().web = std::move(transport);
+    return previous;
+}
+
 void pollWeb(std::int64_t nowNanos) {
     if (auto& s = installed().web) s->poll(nowNanos);
 }

@@ -54,6 +54,9 @@ Log& log();
 Settings& settings();
 // The lazy default is a FakeWeb without handler: every request gets 404, nothing leaves.
 WebTransport& web();
+// Replaces the installed web transport and returns the one before (tests that talk to a real
+// server on loopback install a CurlWeb this way; TestServices::fakeWeb() is then not in use).
+std::unique_ptr<WebTransport> installWeb(std::unique_ptr<WebTransport> transport);
 // The World's once-a-frame poll of the installed transport; nothing when none was made yet.
 void pollWeb(std::int64_t nowNanos);
 

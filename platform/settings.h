@@ -97,5 +97,8 @@ class FileSettings : public Settings {
 };
 
 std::filesystem::path defaultSettingsPath();
+// A file of the game's own data (the embedded game server's database):
+// $XDG_DATA_HOME/glyphwrights/<file>, else ~/.local/share/glyphwrights/<file>.
+std::filesystem::path defaultDataPath(std::string_view file);
 
 }  // namespace plat

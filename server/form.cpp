@@ -1,0 +1,113 @@
+#include "server/form.h"
+
+#include <charconv>
+#include <limits>
+
+namespace gwserver {
+
+namespace {
+
+int hexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+bool digitsAt(std::string_view text, std::size_t at, std::size_t n, int& out) {
+    if (at + n > text.size()) return false;
+    out = 0;
+    for (std::size_t i = at; i < at + n; ++i) {
+        if (text[i] < '0' || text[i] > '9') return false;
+        out = out * 10 + (text[i] - '0');
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<std::string> percentDecode(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '+') {
+            out += ' ';
+        } else if (c == '%') {
+            if (i + 2 >= text.size()) return std::nullopt;
+            const int hi = hexValue(text[i + 1]), lo = hexValue(text[i + 2]);
+            if (hi < 0 || lo < 0) return std::nullopt;
+            out += static_cast<char>(hi * 16 + lo);
+            i += 2;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::optional<Fields> parseForm(std::string_view text, std::string* error) {
+    auto fail = [&](std::string why) -> std::optional<Fields> {
+        if (error) *error = std::move(why);
+        return std::nullopt;
+    };
+    Fields fields;
+    if (text.empty()) return fields;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find('&', start);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string_view part = text.substr(start, end - start);
+        start = end + 1;
+        if (part.empty()) {
+            if (end == text.size()) break;  // a trailing '&'
+            return fail("an empty field");
+        }
+        const std::size_t eq = part.find('=');
+        auto name = percentDecode(part.substr(0, eq));
+        auto value = percentDecode(eq == std::string_view::npos ? std::string_view() : part.substr(eq + 1));
+        if (!name || !value) return fail("a malformed escape");
+        if (name->empty()) return fail("a field without a name");
+        if (!fields.emplace(std::move(*name), std::move(*value)).second) return fail("a field given twice");
+        if (end == text.size()) break;
+    }
+    return fields;
+}
+
+std::optional<int> parseInt(std::string_view text) {
+    std::string_view digits = text;
+    if (!digits.empty() && digits.front() == '-') digits.remove_prefix(1);
+    if (digits.empty() || digits.size() > 10) return std::nullopt;
+    for (char c : digits) {
+        if (c < '0' || c > '9') return std::nullopt;
+    }
+    long long v = 0;
+    const auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || p != text.data() + text.size()) return std::nullopt;
+    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return std::nullopt;
+    return static_cast<int>(v);
+}
+
+std::optional<plat::DateTime> parseShortDate(std::string_view text) {
+    plat::DateTime d;
+    if (text.size() != 10 || text[2] != '/' || text[5] != '/') return std::nullopt;
+    if (!digitsAt(text, 0, 2, d.month) || !digitsAt(text, 3, 2, d.day) || !digitsAt(text, 6, 4, d.year)) {
+        return std::nullopt;
+    }
+    if (!d.isValid()) return std::nullopt;
+    return d;
+}
+
+std::optional<plat::DateTime> parseDateTime(std::string_view text) {
+    if (text.size() != 19 || text[10] != ' ' || text[13] != ':' || text[16] != ':') return std::nullopt;
+    auto d = parseShortDate(text.substr(0, 10));
+    if (!d) return std::nullopt;
+    if (!digitsAt(text, 11, 2, d->hour) || !digitsAt(text, 14, 2, d->minute) ||
+        !digitsAt(text, 17, 2, d->second)) {
+        return std::nullopt;
+    }
+    if (!d->isValid()) return std::nullopt;
+    return d;
+}
+
+}  // namespace gwserver
