@@ -1,7 +1,7 @@
 #include "frontend/game_server.h"
 
 #include "frontend/game_status.h"
-#include "frontend/opponent_status.h"
+#include "model/opponent_status.h"
 #include "model/player_status.h"
 #include "platform/log.h"
 #include "platform/services.h"

@@ -357,16 +357,16 @@ Reply GameService::findMatch(const Call& c) {
     a["matchmaking_rating"] = opponentRating;
     a["all_glyphwright_data"] = s.columnText(3);
     a["shield_end_time"] = shield;
-    auto own = db_.prepare("SELECT matchmaking_rating FROM account_data WHERE account_id = ?1");
-    own.bind(1, *accountId);
-    own.step();
+    // The rating the player's game will compute the result with: its own, as it searched. The
+    // stored one may lag or lead it (another player's save moves it; a failed save of this
+    // player's leaves it behind), and the opponent's change must follow from what the game saw.
     db_.prepare(
            "INSERT INTO matches(account_id, opponent_id, player_rating, opponent_rating, "
            "opponent_shield_active, "
            "season, created_at) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)")
         .bind(1, *accountId)
         .bind(2, opponent)
-        .bind(3, own.columnInt(0))
+        .bind(3, *rating)
         .bind(4, opponentRating)
         .bind(5, shieldActive ? 1 : 0)
         .bind(6, currentSeason())

@@ -9,8 +9,8 @@
 
 #include "frontend/game_server.h"
 #include "frontend/game_status.h"
-#include "frontend/opponent_status.h"
 #include "frontend/server_answers.h"
+#include "model/opponent_status.h"
 #include "model/player_status.h"
 #include "platform/runner.h"
 #include "platform/services.h"
