@@ -1,5 +1,7 @@
 #include "frontend/game_server.h"
 
+#include <stdexcept>
+
 #include "frontend/game_status.h"
 #include "model/opponent_status.h"
 #include "model/player_status.h"
@@ -159,6 +161,39 @@ ServerRequest GameServer::exitGameIncorrectly() {
 
 // ---------------------------------------------------------------- account-data updates
 
+namespace {
+
+// What the form of an account update sends for a field of the account record: the player
+// state's value (numbers as decimal text, dates as MM/dd/yyyy, records as their JSON text).
+std::string accountValue(std::string_view name) {
+    if (name == "account_id") return id();
+    if (name == "level") return num(PlayerStatus::level);
+    if (name == "experience") return num(PlayerStatus::experience);
+    if (name == "currency") return num(PlayerStatus::currency);
+    if (name == "competitive_currency") return num(PlayerStatus::competitivePoints);
+    if (name == "weekly_competitive_games") return num(PlayerStatus::dailyCompetitiveGames);
+    if (name == "weekly_competitive_deadline") return PlayerStatus::dailyCompetitiveDeadline.toShortDate();
+    if (name == "glyphwright_unlock_tokens") return num(PlayerStatus::glyphwrightUnlockTokens);
+    if (name == "ability_unlock_tokens") return num(PlayerStatus::abilityUnlockTokens);
+    if (name == "matchmaking_rating") return num(PlayerStatus::matchmakingRating);
+    if (name == "current_season") return num(GameStatus::seasonNumber);
+    if (name == "current_season_end_date") return GameStatus::seasonEndDate.toShortDate();
+    if (name == "last_quest_received_date") return plat::calendar().now().toShortDate();
+    if (name == "rune_data") return plat::toJson(PlayerStatus::runeData);
+    if (name == "all_glyphwright_data") return plat::toJson(PlayerStatus::allGlyphwrightData);
+    if (name == "all_level_data") return plat::toJson(PlayerStatus::allLevelData);
+    throw std::logic_error("no account field " + std::string(name));
+}
+
+// An account update of these fields, in this order.
+ServerRequest accountUpdateOf(std::initializer_list<const char*> fields) {
+    Build b = accountUpdate();
+    for (const char* f : fields) b.field(f, accountValue(f));
+    return b.done();
+}
+
+}  // namespace
+
 ServerRequest GameServer::seasonRewardReceived() {
     return accountUpdate()
         .field("received_season_rewards", 1)
@@ -167,71 +202,37 @@ ServerRequest GameServer::seasonRewardReceived() {
 }
 
 ServerRequest GameServer::newArenaSeason() {
-    return accountUpdate()
-        .field("current_season", GameStatus::seasonNumber)
-        .field("current_season_end_date", GameStatus::seasonEndDate.toShortDate())
-        .field("received_season_rewards", 0)
-        .done();
+    Build b = accountUpdate();
+    for (const char* f : {"current_season", "current_season_end_date"}) b.field(f, accountValue(f));
+    return b.field("received_season_rewards", 0).done();
 }
 
 ServerRequest GameServer::dailyArenaCounter() {
-    return accountUpdate()
-        .field("account_id", PlayerStatus::playerId)
-        .field("weekly_competitive_games", PlayerStatus::dailyCompetitiveGames)
-        .field("weekly_competitive_deadline", PlayerStatus::dailyCompetitiveDeadline.toShortDate())
-        .field("competitive_currency", PlayerStatus::competitivePoints)
-        .done();
+    return accountUpdateOf(
+        {"account_id", "weekly_competitive_games", "weekly_competitive_deadline", "competitive_currency"});
 }
 
 ServerRequest GameServer::seasonRewards() {
-    return accountUpdate()
-        .field("account_id", PlayerStatus::playerId)
-        .field("competitive_currency", PlayerStatus::competitivePoints)
-        .field("ability_unlock_tokens", PlayerStatus::abilityUnlockTokens)
-        .field("glyphwright_unlock_tokens", PlayerStatus::glyphwrightUnlockTokens)
-        .field("all_glyphwright_data", plat::toJson(PlayerStatus::allGlyphwrightData))
-        .field("currency", PlayerStatus::currency)
-        .field("rune_data", plat::toJson(PlayerStatus::runeData))
-        .done();
+    return accountUpdateOf({"account_id", "competitive_currency", "ability_unlock_tokens",
+                            "glyphwright_unlock_tokens", "all_glyphwright_data", "currency", "rune_data"});
 }
 
 ServerRequest GameServer::runeInventory() {
-    return accountUpdate()
-        .field("account_id", PlayerStatus::playerId)
-        .field("currency", PlayerStatus::currency)
-        .field("competitive_currency", PlayerStatus::competitivePoints)
-        .field("rune_data", plat::toJson(PlayerStatus::runeData))
-        .done();
+    return accountUpdateOf({"account_id", "currency", "competitive_currency", "rune_data"});
 }
 
 ServerRequest GameServer::heroCollection() {
-    return accountUpdate()
-        .field("account_id", PlayerStatus::playerId)
-        .field("currency", PlayerStatus::currency)
-        .field("competitive_currency", PlayerStatus::competitivePoints)
-        .field("ability_unlock_tokens", PlayerStatus::abilityUnlockTokens)
-        .field("glyphwright_unlock_tokens", PlayerStatus::glyphwrightUnlockTokens)
-        .field("all_glyphwright_data", plat::toJson(PlayerStatus::allGlyphwrightData))
-        .done();
+    return accountUpdateOf({"account_id", "currency", "competitive_currency", "ability_unlock_tokens",
+                            "glyphwright_unlock_tokens", "all_glyphwright_data"});
 }
 
 ServerRequest GameServer::questRewards() {
-    return accountUpdate()
-        .field("account_id", PlayerStatus::playerId)
-        .field("level", PlayerStatus::level)
-        .field("currency", PlayerStatus::currency)
-        .field("competitive_currency", PlayerStatus::competitivePoints)
-        .field("experience", PlayerStatus::experience)
-        .field("glyphwright_unlock_tokens", PlayerStatus::glyphwrightUnlockTokens)
-        .field("rune_data", plat::toJson(PlayerStatus::runeData))
-        .done();
+    return accountUpdateOf({"account_id", "level", "currency", "competitive_currency", "experience",
+                            "glyphwright_unlock_tokens", "rune_data"});
 }
 
 ServerRequest GameServer::questDate() {
-    return accountUpdate()
-        .field("account_id", PlayerStatus::playerId)
-        .field("last_quest_received_date", plat::calendar().now().toShortDate())
-        .done();
+    return accountUpdateOf({"account_id", "last_quest_received_date"});
 }
 
 // ---------------------------------------------------------------- quests and the end of a match
@@ -253,25 +254,28 @@ ServerRequest GameServer::abandonQuest(const QuestData& quest) {
 }
 
 ServerRequest GameServer::matchEnd(const MatchEndSave& save) {
-    return Build(WebMethod::Post, "/matchEnd/?api_token=" + token(), true)
-        .field("account_id", PlayerStatus::playerId)
-        .field("matchmaking_rating", PlayerStatus::matchmakingRating)
-        .field("matchmaking_rating_change", save.playerMMRChange)
-        .field("opponent_id", OpponentStatus::opponentId)
-        .field("opponent_matchmaking_rating", OpponentStatus::matchmakingRating)
-        .field("opponent_matchmaking_rating_change", save.opponentMMRChange)
-        .field("shield_end_time", save.shieldEndTime.toDateTimeText())
-        .field("level", PlayerStatus::level)
-        .field("experience", PlayerStatus::experience)
-        .field("currency", PlayerStatus::currency)
-        .field("competitive_currency", PlayerStatus::competitivePoints)
-        .field("weekly_competitive_games", PlayerStatus::dailyCompetitiveGames)
-        .field("all_glyphwright_data", plat::toJson(PlayerStatus::allGlyphwrightData))
-        .field("all_level_data", plat::toJson(PlayerStatus::allLevelData))
-        .field("rune_data", plat::toJson(PlayerStatus::runeData))
-        .field("ability_unlock_tokens", PlayerStatus::abilityUnlockTokens)
-        .field("glyphwright_unlock_tokens", PlayerStatus::glyphwrightUnlockTokens)
-        .done();
+    Build b(WebMethod::Post, "/matchEnd/?api_token=" + token(), true);
+    for (const char* f : {"account_id", "matchmaking_rating", "matchmaking_rating_change", "opponent_id",
+                          "opponent_matchmaking_rating", "opponent_matchmaking_rating_change",
+                          "shield_end_time", "level", "experience", "currency", "competitive_currency",
+                          "weekly_competitive_games", "all_glyphwright_data", "all_level_data", "rune_data",
+                          "ability_unlock_tokens", "glyphwright_unlock_tokens"}) {
+        const std::string_view n = f;
+        if (n == "matchmaking_rating_change") {
+            b.field(f, save.playerMMRChange);
+        } else if (n == "opponent_id") {
+            b.field(f, OpponentStatus::opponentId);
+        } else if (n == "opponent_matchmaking_rating") {
+            b.field(f, OpponentStatus::matchmakingRating);
+        } else if (n == "opponent_matchmaking_rating_change") {
+            b.field(f, save.opponentMMRChange);
+        } else if (n == "shield_end_time") {
+            b.field(f, save.shieldEndTime.toDateTimeText());
+        } else {
+            b.field(f, accountValue(f));
+        }
+    }
+    return b.done();
 }
 
 // ---------------------------------------------------------------- matchmaking, leaderboard, seasons

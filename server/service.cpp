@@ -2,27 +2,12 @@
 #include "server/service.h"
 
 #include <cstdio>
-#include <nlohmann/json.hpp>
+
+#include "server/reply.h"
 
 namespace gwserver {
 
 namespace {
-
-using ojson = nlohmann::ordered_json;
-
-Reply text(int status, std::string body) {
-    return {status, std::move(body), false};
-}
-
-Reply jsonReply(const ojson& v) {
-    return {200, v.dump(), true};
-}
-
-const std::string& field(const Fields& f, std::string_view name) {
-    static const std::string none;
-    auto it = f.find(name);
-    return it == f.end() ? none : it->second;
-}
 
 // The rule the game's registration panel applies, or a looser one: six or more characters, a
 // digit, a lower- and an upper-case letter, and one character that is none of those nor '-'.
@@ -406,6 +391,18 @@ Reply GameService::loginWithGoogle(const Call& c) {
     return r;
 }
 
+std::string GameService::nameOrEmailTaken(const Fields& form, int exceptAccount) {
+    auto taken = db_.prepare(
+        "SELECT 1 FROM accounts WHERE username <> '' AND lower(username) = lower(?1) AND id <> ?2");
+    taken.bind(1, field(form, "username")).bind(2, exceptAccount);
+    if (taken.step()) return "Username already exists.";
+    auto used =
+        db_.prepare("SELECT 1 FROM accounts WHERE email <> '' AND lower(email) = lower(?1) AND id <> ?2");
+    used.bind(1, field(form, "email")).bind(2, exceptAccount);
+    if (used.step()) return "Email already in use.";
+    return {};
+}
+
 Reply GameService::registerAccount(const Call& c) {
     if (std::string why = registrationProblem(c.form); !why.empty()) return text(422, why);
     hashing_.acquire();
@@ -413,12 +410,7 @@ Reply GameService::registerAccount(const Call& c) {
     hashing_.release();
     std::lock_guard lock(mutex_);
     Database::Transaction tx(db_);
-    auto taken = db_.prepare("SELECT 1 FROM accounts WHERE username <> '' AND lower(username) = lower(?1)");
-    taken.bind(1, field(c.form, "username"));
-    if (taken.step()) return text(200, "Username already exists.");
-    auto used = db_.prepare("SELECT 1 FROM accounts WHERE email <> '' AND lower(email) = lower(?1)");
-    used.bind(1, field(c.form, "email"));
-    if (used.step()) return text(200, "Email already in use.");
+    if (std::string taken = nameOrEmailTaken(c.form, 0); !taken.empty()) return text(200, taken);
     const int id = createAccount(field(c.form, "first_name"), field(c.form, "last_name"),
                                  field(c.form, "username"), field(c.form, "email"), hash, nullptr);
     const std::string token = issueSession(id);
@@ -452,10 +444,7 @@ Reply GameService::registerGuest(const Call& c) {
         auto known = db_.prepare("SELECT 1 FROM accounts WHERE google_id = ?1");
         known.bind(1, googleId);
         if (known.step()) return text(409, "This games-services account is registered already.");
-        auto taken =
-            db_.prepare("SELECT 1 FROM accounts WHERE username <> '' AND lower(username) = lower(?1)");
-        taken.bind(1, username);
-        if (taken.step()) return text(409, "Username already exists.");
+        if (!nameOrEmailTaken(c.form, 0).empty()) return text(409, "Username already exists.");
     }
     const int id = createAccount(field(c.form, "first_name"), field(c.form, "last_name"), username, "", "",
                                  googleId.empty() ? nullptr : &googleId);
@@ -487,14 +476,7 @@ Reply GameService::validateGuestUser(const Call& c) {
     if (!guest.columnText(0).empty() || !guest.columnText(1).empty() || !guest.columnText(2).empty()) {
         return text(409, "The account is no guest account.");
     }
-    auto taken = db_.prepare(
-        "SELECT 1 FROM accounts WHERE username <> '' AND lower(username) = lower(?1) AND id <> ?2");
-    taken.bind(1, field(c.form, "username")).bind(2, *id);
-    if (taken.step()) return text(200, "Username already exists.");
-    auto used =
-        db_.prepare("SELECT 1 FROM accounts WHERE email <> '' AND lower(email) = lower(?1) AND id <> ?2");
-    used.bind(1, field(c.form, "email")).bind(2, *id);
-    if (used.step()) return text(200, "Email already in use.");
+    if (std::string taken = nameOrEmailTaken(c.form, *id); !taken.empty()) return text(200, taken);
     db_.prepare(
            "UPDATE accounts SET first_name = ?1, last_name = ?2, username = ?3, email = ?4, password_hash = "
            "?5 "

@@ -117,6 +117,9 @@ class GameService {
     Reply profileAnswer(int accountId, const std::string& apiToken);
     int createAccount(const std::string& first, const std::string& last, const std::string& username,
                       const std::string& email, const std::string& passwordHash, const std::string* googleId);
+    // "Username already exists." or "Email already in use." when another account than
+    // exceptAccount has the form's user name or e-mail (case aside), else empty.
+    std::string nameOrEmailTaken(const Fields& form, int exceptAccount);
     void rollSeasons();
     int currentSeason();
     plat::DateTime now() const { return config_.now(); }

@@ -1,29 +1,13 @@
 // The account record and its partial updates, quests, matchmaking, the end of a match, the
 // leaderboard and the season history.
 #include <algorithm>
-#include <nlohmann/json.hpp>
 
+#include "server/reply.h"
 #include "server/service.h"
 
 namespace gwserver {
 
 namespace {
-
-using ojson = nlohmann::ordered_json;
-
-Reply text(int status, std::string body) {
-    return {status, std::move(body), false};
-}
-
-Reply jsonReply(const ojson& v) {
-    return {200, v.dump(), true};
-}
-
-const std::string& field(const Fields& f, std::string_view name) {
-    static const std::string none;
-    auto it = f.find(name);
-    return it == f.end() ? none : it->second;
-}
 
 constexpr long long kMaxCount = 2147483647;
 
