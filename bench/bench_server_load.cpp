@@ -97,13 +97,17 @@ class Driver {
         for (auto& p : players) {
             if (!p.inFlight || !p.inFlight->isDone()) continue;
             auto done = std::move(p.inFlight);
-            latenciesMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - p.sentAt).count());
+            const double ms = std::chrono::duration<double, std::milli>(Clock::now() - p.sentAt).count();
+            latenciesMs.push_back(ms);
+            // A password sign-in costs an Argon2id hash by design; the rest is the server's speed.
+            if (p.step != Step::SignIn) otherLatenciesMs.push_back(ms);
             if (done->transportFailure() || done->errorStatus()) ++refused;
             onAnswer(p, *done);
         }
     }
 
     std::vector<double> latenciesMs;
+    std::vector<double> otherLatenciesMs;  // without the sign-ins
     long long refused = 0;
 
   private:
@@ -272,11 +276,16 @@ void BM_ServerLoad(benchmark::State& state) {
                 ++lost;
         }
 
-        std::vector<double> sorted = d.latenciesMs;
-        std::sort(sorted.begin(), sorted.end());
-        const double p99 = sorted.empty() ? 0 : sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)];
+        auto percentile99 = [](std::vector<double> v) {
+            std::sort(v.begin(), v.end());
+            return v.empty() ? 0.0 : v[std::min(v.size() - 1, v.size() * 99 / 100)];
+        };
+        const std::vector<double>& sorted = d.latenciesMs;
+        const double p99 = percentile99(d.latenciesMs);
+        const double p99Other = percentile99(d.otherLatenciesMs);
         state.counters["requests_per_second"] = static_cast<double>(sorted.size()) / elapsed;
         state.counters["p99_latency_ms"] = p99;
+        state.counters["p99_latency_ms_without_sign_in"] = p99Other;
         state.counters["requests"] = static_cast<double>(sorted.size());
         state.counters["refused"] = static_cast<double>(d.refused);
         state.counters["lost_writes"] = static_cast<double>(lost);

@@ -127,7 +127,7 @@ Reply GameService::route(Call& c) {
     const std::string name = s.empty() ? std::string() : s[0];
     const bool one = s.size() == 1;
     // "/account-data/7": the account id of the path.
-    std::optional<int> pathId = s.size() == 2 ? parseInt(s[1]) : std::nullopt;
+    const int pathId = s.size() == 2 ? parseInt(s[1]).value_or(0) : 0;
 
     if (m == "GET" && s.size() == 2 && name == "game-data" && s[1] == "1") return gameData();
     if (m == "POST" && one) {
@@ -149,11 +149,11 @@ Reply GameService::route(Call& c) {
         if (name == "getUserStats") return userStats(c);
     }
     if (m == "PUT" && one && name == "setSeasonHistoryReceivedRewardTrue") return seasonRewardReceived(c);
-    if (pathId && *pathId > 0) {
-        if (m == "PUT" && name == "user") return rememberToken(c, *pathId);
-        if (m == "GET" && name == "account-data") return accountData(c, *pathId);
-        if (m == "PUT" && name == "account-data") return updateAccountData(c, *pathId);
-        if (m == "GET" && name == "quest-data") return questList(c, *pathId);
+    if (pathId > 0) {
+        if (m == "PUT" && name == "user") return rememberToken(c, pathId);
+        if (m == "GET" && name == "account-data") return accountData(c, pathId);
+        if (m == "PUT" && name == "account-data") return updateAccountData(c, pathId);
+        if (m == "GET" && name == "quest-data") return questList(c, pathId);
     }
     return text(404, "Not found.");
 }

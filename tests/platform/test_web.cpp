@@ -5,8 +5,10 @@
 
 #include <chrono>
 #include <optional>
+#include <set>
 #include <string>
 
+#include "platform/guid.h"
 #include "platform/runner.h"
 #include "platform/services.h"
 #include "platform/web.h"
@@ -174,6 +176,37 @@ TEST_F(WebFixture, TheTransferEndsEvenWhenItsRoutineOwnerIsGone) {
     EXPECT_TRUE(r->isDone());
     EXPECT_EQ(resumedAt, -1);  // the routine ended with its owner
     EXPECT_EQ(services.fakeWeb().inFlight(), 0u);
+}
+
+TEST(Guid, VersionFourTextFromACryptographicSource) {
+    // 8-4-4-4-12 lower-case hex digits, version 4, variant 10xx.
+    auto wellFormed = [](const std::string& g) {
+        if (g.size() != 36) return false;
+        for (std::size_t i = 0; i < g.size(); ++i) {
+            const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+            const bool hex = (g[i] >= '0' && g[i] <= '9') || (g[i] >= 'a' && g[i] <= 'f');
+            if (dash ? g[i] != '-' : !hex) return false;
+        }
+        return g[14] == '4' && std::string("89ab").find(g[19]) != std::string::npos;
+    };
+    std::set<std::string> seen;
+    for (int i = 0; i < 200; ++i) {
+        const std::string g = plat::newGuid();
+        EXPECT_TRUE(wellFormed(g)) << g;
+        seen.insert(g);
+    }
+    EXPECT_EQ(seen.size(), 200u);
+    // Not the game's seeded streams: two test services with one seed still give two GUIDs.
+    std::string first, second;
+    {
+        plat::TestServices a(7);
+        first = plat::newGuid();
+    }
+    {
+        plat::TestServices b(7);
+        second = plat::newGuid();
+    }
+    EXPECT_NE(first, second);
 }
 
 TEST(CurlWeb, ARefusedConnectionIsATransportFailure) {
