@@ -6,7 +6,10 @@ cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGW_SANITIZE=ON -DGW_BUILD_BENCH=OFF >/dev/null
+launcher=()
+# A compiler cache, where one is installed, lets rebuilds after small changes reuse earlier work.
+if command -v ccache >/dev/null 2>&1; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
+cmake -S . -B build-test -G Ninja "${launcher[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGW_SANITIZE=ON -DGW_BUILD_BENCH=OFF >/dev/null
 cmake --build build-test -j"${GW_JOBS:-$(nproc)}"
 cd build-test
 ctest --output-on-failure -j"${GW_JOBS:-$(nproc)}"
