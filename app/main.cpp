@@ -7,6 +7,11 @@
 //   glyphwrights --check-content                   load every template under content/ and exit
 //   glyphwrights --server https://host/api         use that game server (see game_server_setup.h);
 //                                                  without one the stand-in server runs embedded
+// and with any of them:
+//   --verbose    the debug log goes to stderr as well as to its file (plat::defaultLogPath())
+//   --seed N     fixed random streams: the same opponents and rolls on every run
+//   --autoplay   the player's side plays itself too, by the same list as team 2 (a demo)
+// A screenshot run takes seed 1 unless --seed names another, so its picture is reproducible.
 //
 // Until the computer players' own decision lists exist, team 2 is played by the simple decision
 // list that the battle runner uses.
@@ -17,12 +22,14 @@
 #include <string>
 
 #include "app/game_server_setup.h"
+#include "battle/battle_manager.h"
 #include "battle/practice_battle.h"
 #include "battle/scenes.h"
 #include "battle/simple_decision_list.h"
 #include "frontend/music_manager.h"
 #include "frontend/scenes.h"
 #include "game/register.h"
+#include "model/glyphwright.h"
 #include "model/player_status.h"
 #include "platform/ffmpeg/ffmpeg_video.h"
 #include "platform/sdl/window.h"
@@ -54,18 +61,36 @@ int checkContent(plat::World& world) {
 [[noreturn]] void usage(const char* why) {
     std::fprintf(stderr,
                  "glyphwrights: %s\nusage: glyphwrights [--skip-intro] [--screenshot FILE.png --frames N] "
-                 "[--check-content] [--server URL]\n",
+                 "[--check-content] [--server URL]\n"
+                 "                    [--verbose] [--seed N] [--autoplay]\n",
                  why);
     std::exit(2);
+}
+
+// The player's turn, once per turn, through the auto-combat button's handler.
+void autoplayTurn(plat::World& world) {
+    static plat::Ref<BattleManager> drivenBattle;  // a battle loaded again (Try Again) starts over
+    static int drivenTurn = 0;
+    plat::SceneObject* o = world.find("BattleManager");
+    BattleManager* battle = o ? o->getComponent<BattleManager>() : nullptr;
+    if (!battle || battle->gameOver || !battle->currentCharacter) return;
+    const Glyphwright* acting = battle->currentCharacter->getComponent<Glyphwright>();
+    if (drivenBattle.get() != battle) drivenTurn = 0;
+    if (!acting || acting->teamNumber != 1 || battle->turnCount == drivenTurn) return;
+    drivenBattle = battle;
+    drivenTurn = battle->turnCount;
+    battle->autoTurn();
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     plat::WindowOptions options;
+    plat::RealServiceOptions services;
     bool check = false;
     bool skipIntro = false;
     std::string serverAddress;
+    bool autoplay = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto value = [&]() -> std::string {
@@ -83,13 +108,26 @@ int main(int argc, char** argv) {
             serverAddress = value();
         } else if (a == "--check-content") {
             check = true;
+        } else if (a == "--verbose") {
+            services.verbose = true;
+        } else if (a == "--seed") {
+            const std::string v = value();
+            char* end = nullptr;
+            const unsigned long long seed = std::strtoull(v.c_str(), &end, 10);
+            if (v.empty() || *end != '\0' || v[0] == '-') usage("--seed needs a whole number");
+            services.seed = seed;
+        } else if (a == "--autoplay") {
+            autoplay = true;
         } else {
             usage(("unknown argument " + a).c_str());
         }
     }
-    if (!options.screenshotPath.empty() && options.frames == 0) options.frames = 1;
+    if (!options.screenshotPath.empty()) {
+        if (options.frames == 0) options.frames = 1;
+        if (!services.seed) services.seed = 1;
+    }
 
-    plat::installRealServices();
+    plat::installRealServices(services);
     registerGameComponents();
     plat::World world;
     if (check) {
@@ -111,7 +149,11 @@ int main(int argc, char** argv) {
     }
     // Team 2 has no decision lists of its own yet: give each unit the simple list as it appears.
     SimpleDecisionList::lists = {{2, {"strike"}}};
-    world.addFrameHook(plat::FramePhase::Input, [](plat::World& w) { SimpleDecisionList::equip(w); });
+    if (autoplay) SimpleDecisionList::lists[1] = {"strike"};
+    world.addFrameHook(plat::FramePhase::Input, [autoplay](plat::World& w) {
+        SimpleDecisionList::equip(w);
+        if (autoplay) autoplayTurn(w);
+    });
     plat::setVideoBackend(std::make_unique<plat::FfmpegVideoBackend>());
     // The music player and the shared sound source live for the whole run; the main menu makes
     // them once it exists, until then the start does. The intro's next scene is its SceneName.

@@ -1,7 +1,7 @@
 // The drop target over one unit: a card dragged onto it aims its ability at that unit, and the
 // card sits on the target, shrunk, while it is held there. Made by the unit when it first runs
 // (from Glyphwright::cardDropAreaTemplate) as a child of the battle canvas and kept over it
-// every frame.
+// every frame. It stands for its unit only in drags: a press on it reaches the unit below.
 #pragma once
 
 #include "model/glyphwright.h"
@@ -14,7 +14,8 @@ class CombatManager;
 class CardDropArea : public plat::Component,
                      public UnitDropTarget,
                      public plat::PointerEnterHandler,
-                     public plat::PointerExitHandler {
+                     public plat::PointerExitHandler,
+                     public plat::WorldOverlay {
     GW_COMPONENT(CardDropArea, plat::Component)
   public:
     plat::Ref<plat::SceneObject> glyphwright;    // the unit's object

@@ -37,25 +37,22 @@ void CombatManager::start() {
 }
 
 void CombatManager::update() {
-    // Tap on a unit: only on a player's turn, on the frame the pointer went down.
+    // Tap on a unit: only on a player's turn, for a press of this frame that no UI control took.
     if (plat::EventSystem* input = plat::EventSystem::current()) {
-        const bool held = input->pointerHeld();
-        const bool pressed = held && !pointerWasHeld_;
-        pointerWasHeld_ = held;
-        Glyphwright* acting = actingUnit();
-        if (pressed && acting && acting->teamNumber != 2) {
+        for (const plat::EventSystem::Press& press : input->pressesThisFrame()) {
+            Glyphwright* acting = actingUnit();
+            if (!acting || acting->teamNumber == 2) break;
+            if (press.takenByUI) continue;
             plat::Camera* cam = plat::Camera::main();
-            plat::SceneObject* hit = cam ? cam->raycast(input->pointerPosition()) : nullptr;
-            if (hit) {
-                plat::debugLog(hit->name);
-                if (hit->tag == "Glyphwright") {
-                    plat::debugLog("Hit Glyphwright");
-                    Glyphwright* unit = hit->getComponent<Glyphwright>();
-                    if (unit && validTarget(*unit)) {
-                        currentTarget = hit;
-                        abilityDroppedOnPlayArea();
-                    }
-                }
+            plat::SceneObject* hit = cam ? cam->raycast(press.position) : nullptr;
+            if (!hit) continue;
+            plat::debugLog(hit->name);
+            if (hit->tag != "Glyphwright") continue;
+            plat::debugLog("Hit Glyphwright");
+            Glyphwright* unit = hit->getComponent<Glyphwright>();
+            if (unit && validTarget(*unit)) {
+                currentTarget = hit;
+                abilityDroppedOnPlayArea();
             }
         }
     }

@@ -192,6 +192,4 @@ class CombatManager : public plat::Component {
     plat::Vec3 strikePosition(const Glyphwright& caster, const plat::SceneObject& target) const;
     static void setTriggerInChildren(plat::SceneObject& root, const std::string& trigger);
     static void setChildActive(plat::SceneObject& root, const char* childName, bool active);
-
-    bool pointerWasHeld_ = false;  // for the tap test: a press is a change from not held to held
 };

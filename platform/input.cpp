@@ -104,12 +104,22 @@ void EventSystem::textInput(std::string t) {
     queue_.push_back({Queued::Kind::Text, {}, Key::None, std::move(t)});
 }
 
+SceneObject* EventSystem::pressTarget(const Hit& hit) {
+    // Through a world overlay to what lies under it in the world.
+    return hit.ui && !hit.takenByUI ? hit.world : hit.object;
+}
+
 EventSystem::Hit EventSystem::raycast(Vec2 screen) const {
-    if (SceneObject* o = raycastUI(world_, screen)) return {o, true};
-    if (const Camera* cam = Camera::main(world_)) {
-        if (SceneObject* o = cam->raycast(screen)) return {o, false};
+    Hit hit;
+    if (SceneObject* o = raycastUI(world_, screen)) {
+        hit.object = o;
+        hit.ui = true;
+        hit.takenByUI = !findHandler<WorldOverlay>(o);
+        if (hit.takenByUI) return hit;
     }
-    return {};
+    if (const Camera* cam = Camera::main(world_)) hit.world = cam->raycast(screen);
+    if (!hit.ui) hit.object = hit.world;
+    return hit;
 }
 
 void EventSystem::setSelected(SceneObject* object) {
@@ -135,7 +145,7 @@ PointerEvent EventSystem::makeEvent(Vec2 p, SceneObject* over) const {
 
 void EventSystem::processFrame() {
     keysThisFrame_.clear();
-    pressedThisFrame_ = false;
+    pressesThisFrame_.clear();
     releasedThisFrame_ = false;
     // Handlers may feed more input; that waits for the next frame.
     std::vector<Queued> events = std::move(queue_);
@@ -185,7 +195,7 @@ void EventSystem::updateHover(const Hit& hit) {
         if (*it && !contains(old, *it))
             execute<PointerEnterHandler>(it->get(), [&](PointerEnterHandler& h) { h.onPointerEnter(e); });
     }
-    SceneObject* worldHit = hit.ui ? nullptr : hit.object;
+    SceneObject* worldHit = hit.world;
     if (mouseOverObject_.get() != worldHit) {
         Ref<SceneObject> previous = mouseOverObject_;
         mouseOverObject_ = Ref<SceneObject>(worldHit);
@@ -196,7 +206,6 @@ void EventSystem::updateHover(const Hit& hit) {
 
 void EventSystem::handleDown(Vec2 p) {
     position_ = p;
-    pressedThisFrame_ = true;
     Hit hit = raycast(p);
     updateHover(hit);
     pressed_ = true;
@@ -205,18 +214,20 @@ void EventSystem::handleDown(Vec2 p) {
     longPressFired_ = false;
     pressTime_ = world_.timeNanos();
     pressPosition_ = p;
-    SceneObject* down = findHandler<PointerDownHandler>(hit.object);
-    clickObject_ = Ref<SceneObject>(findHandler<PointerClickHandler>(hit.object));
+    pressesThisFrame_.push_back({p, hit.takenByUI});
+    SceneObject* target = pressTarget(hit);
+    SceneObject* down = findHandler<PointerDownHandler>(target);
+    clickObject_ = Ref<SceneObject>(findHandler<PointerClickHandler>(target));
     pressObject_ = down ? Ref<SceneObject>(down) : clickObject_;
-    upObject_ = Ref<SceneObject>(findHandler<PointerUpHandler>(hit.object));
-    dragObject_ = Ref<SceneObject>(findHandler<DragHandler>(hit.object));
-    longPressObject_ = Ref<SceneObject>(findHandler<LongPressHandler>(hit.object));
+    upObject_ = Ref<SceneObject>(findHandler<PointerUpHandler>(target));
+    dragObject_ = Ref<SceneObject>(findHandler<DragHandler>(target));
+    longPressObject_ = Ref<SceneObject>(findHandler<LongPressHandler>(target));
     PointerEvent e = makeEvent(p, hit.object);
     e.delta = {};
     lastPosition_ = p;
-    setSelected(findHandler<SelectHandler>(hit.object));
+    setSelected(findHandler<SelectHandler>(target));
     if (down) execute<PointerDownHandler>(down, [&](PointerDownHandler& h) { h.onPointerDown(e); });
-    mouseDownObject_ = Ref<SceneObject>(hit.ui ? nullptr : hit.object);
+    mouseDownObject_ = Ref<SceneObject>(hit.world);
     if (mouseDownObject_)
         execute<MouseHandler>(mouseDownObject_.get(), [](MouseHandler& h) { h.onMouseDown(); });
 }
@@ -251,7 +262,7 @@ void EventSystem::handleUp(Vec2 p) {
         PointerEvent e = makeEvent(p, hit.object);
         if (upObject_)
             execute<PointerUpHandler>(upObject_.get(), [&](PointerUpHandler& h) { h.onPointerUp(e); });
-        SceneObject* clickHere = findHandler<PointerClickHandler>(hit.object);
+        SceneObject* clickHere = findHandler<PointerClickHandler>(pressTarget(hit));
         if (!dragging_ && !longPressFired_ && clickObject_ && clickHere == clickObject_.get())
             execute<PointerClickHandler>(clickHere, [&](PointerClickHandler& h) { h.onPointerClick(e); });
         if (dragging_) {

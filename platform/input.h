@@ -22,6 +22,13 @@
 //   enter     PointerEnterHandler / PointerExitHandler, on every object of the hovered chain
 // World objects with a Collider2D also get MouseHandler calls: enter and exit while hovered,
 // down at a press on them, up at the release to the object that had the press.
+// The field: a press that a UI element takes never reaches the world objects behind it. A UI
+// element that stands over a world object for drags and drops only (a component implementing
+// WorldOverlay, as a card's drop target over a unit) takes no presses: what lies under it in the
+// world is hovered and pressed as if it were not there.
+// Presses of the frame: every press delivered in this frame's input phase is kept, with whether
+// the UI took it, until the next input phase (pressesThisFrame), so a press and its release in
+// one frame (a quick tap, a touchpad's tap-to-click) still count as a press in this frame.
 // A press selects the first SelectHandler above the hit (an input field), or nothing; the
 // selected object receives typed text and editing keys through TextInputHandler.
 // A handler that throws is logged and the routing goes on.
@@ -117,6 +124,11 @@ struct MouseHandler {
     virtual void onMouseDown() {}
     virtual void onMouseUp() {}
 };
+// Marks a UI element as an overlay of the world for drags: it is hovered and dropped on, but
+// presses go through it to the world object below (see the field, above).
+struct WorldOverlay {
+    virtual ~WorldOverlay() = default;
+};
 struct SelectHandler {
     virtual ~SelectHandler() = default;
     virtual void onSelect() = 0;
@@ -154,15 +166,24 @@ class EventSystem {
     bool keyPressedThisFrame(Key key) const { return keysThisFrame_.count(key) > 0; }
     // A press or a release delivered in this frame's input phase (wherever it landed), for
     // components that poll the pointer instead of handling its events.
-    bool pointerPressedThisFrame() const { return pressedThisFrame_; }
+    bool pointerPressedThisFrame() const { return !pressesThisFrame_.empty(); }
     bool pointerReleasedThisFrame() const { return releasedThisFrame_; }
+
+    // Pointer presses delivered in this frame's input phase, in order.
+    struct Press {
+        Vec2 position;
+        bool takenByUI = false;  // a UI element took it: it does not reach the field
+    };
+    const std::vector<Press>& pressesThisFrame() const { return pressesThisFrame_; }
 
     double longPressSeconds = 0.5;
     float dragThreshold = 10;  // pixels
 
     struct Hit {
-        SceneObject* object = nullptr;
+        SceneObject* object = nullptr;  // the topmost UI element, else the world object
         bool ui = false;
+        bool takenByUI = false;        // a UI element that is not a WorldOverlay is under the point
+        SceneObject* world = nullptr;  // the world object under the point, unless the UI took it
     };
     Hit raycast(Vec2 screen) const;
 
@@ -187,12 +208,14 @@ class EventSystem {
     void handleKey(Key k);
     void handleText(const std::string& t);
     void updateHover(const Hit& hit);
+    // Where press, click, drag and long-press handlers are looked for.
+    static SceneObject* pressTarget(const Hit& hit);
     PointerEvent makeEvent(Vec2 p, SceneObject* over) const;
 
     World& world_;
     std::vector<Queued> queue_;
     std::set<Key> keysThisFrame_;
-    bool pressedThisFrame_ = false;
+    std::vector<Press> pressesThisFrame_;
     bool releasedThisFrame_ = false;
     Vec2 position_;
     Vec2 lastPosition_;

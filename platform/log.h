@@ -1,8 +1,10 @@
 // The plain-text debug log: the engine's line-by-line developer log.
 //
 // Game code writes through the free function plat::debugLog("THERE WAS AN ERROR USING RANGER AI"),
-// which goes to the installed Log service (services.h). The real one (StderrLog) prints each line
-// to stderr; tests get a CaptureLog and assert on it:
+// which goes to the installed Log service (services.h). The game's (FileLog) appends each line to
+// a file in the user's state folder, defaultLogPath(), so a player's terminal stays quiet, and
+// echoes it to stderr only when asked (glyphwrights --verbose); StderrLog prints to stderr (the
+// tools); tests get a CaptureLog and assert on it:
 //     plat::TestServices services;
 //     codeUnderTest();
 //     EXPECT_TRUE(services.captureLog().contains("Error: "));
@@ -14,6 +16,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +34,31 @@ class StderrLog : public Log {
   public:
     void write(std::string_view line) override;
 };
+
+// Each line is appended to the file and flushed at once, so a crash keeps every line before it.
+// Opening starts a fresh file; the previous run's file is kept beside it (debug.log becomes
+// debug.previous.log). The folder is made when missing. When the file cannot be opened, the
+// lines go to stderr instead, after one line that says why.
+class FileLog : public Log {
+  public:
+    FileLog(std::filesystem::path path, bool echoToStderr);
+    ~FileLog() override;
+    FileLog(const FileLog&) = delete;
+    FileLog& operator=(const FileLog&) = delete;
+
+    void write(std::string_view line) override;
+    const std::filesystem::path& path() const { return path_; }
+    bool isOpen() const { return file_ != nullptr; }
+    bool echoesToStderr() const { return echo_; }
+
+  private:
+    std::filesystem::path path_;
+    std::FILE* file_ = nullptr;
+    bool echo_ = false;
+};
+
+// $XDG_STATE_HOME/glyphwrights/debug.log, else ~/.local/state/glyphwrights/debug.log (paths.h).
+std::filesystem::path defaultLogPath();
 
 class CaptureLog : public Log {
   public:

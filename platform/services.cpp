@@ -64,14 +64,14 @@ Services exchangeServices(Services next) {
     return previous;
 }
 
-void installRealServices() {
+void installRealServices(const RealServiceOptions& options) {
     Services s;
-    s.random = RandomService::makeTimeSeeded();
+    s.random = options.seed ? RandomService::makeFixed(*options.seed) : RandomService::makeTimeSeeded();
     s.calendar = std::make_unique<SystemCalendar>();
-    s.log = std::make_unique<StderrLog>();
+    s.log = std::make_unique<FileLog>(defaultLogPath(), options.verbose);
     s.web = std::make_unique<CurlWeb>();
     exchangeServices(std::move(s));
-    // Loaded after the log is in place, so a bad settings file is reported on stderr.
+    // Loaded after the log is in place, so a bad settings file is reported in the log.
     installed().settings = std::make_unique<FileSettings>(defaultSettingsPath());
 }
 

@@ -4,8 +4,9 @@
 // Game code reaches them through free accessors:
 //     plat::random("combat").range(0, 100);   plat::calendar().today();
 //     plat::debugLog("...");  (log.h)          plat::settings().getInt("tutorialComplete");
-// The game calls plat::installRealServices() once at start-up (clock-seeded random, the system
-// calendar, the stderr log, FileSettings at defaultSettingsPath(), CurlWeb).
+// The game calls plat::installRealServices() once at start-up (clock-seeded random, or fixed by a
+// seed; the system calendar; the log file at defaultLogPath(), echoed to stderr when verbose;
+// FileSettings at defaultSettingsPath(); CurlWeb).
 //
 // Tests install test doubles with the RAII guard TestServices; it restores the previous set when
 // it goes out of scope (guards nest):
@@ -29,6 +30,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "platform/calendar.h"
@@ -62,7 +64,11 @@ void pollWeb(std::int64_t nowNanos);
 
 // Installs `next` and returns the set that was installed before (members may be null).
 Services exchangeServices(Services next);
-void installRealServices();
+struct RealServiceOptions {
+    bool verbose = false;               // the log is echoed to stderr
+    std::optional<std::uint64_t> seed;  // fixed random streams (a reproducible run)
+};
+void installRealServices(const RealServiceOptions& options = {});
 
 class TestServices {
   public:

@@ -1,7 +1,6 @@
 #include "platform/settings.h"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,6 +16,7 @@
 #include <vector>
 
 #include "platform/log.h"
+#include "platform/paths.h"
 
 namespace plat {
 
@@ -320,35 +320,12 @@ bool FileSettings::save() {
     return true;
 }
 
-namespace {
-// The XDG base folder named by `variable` (absolute only, as the XDG rules say), else
-// home + fallback, else none.
-std::optional<std::filesystem::path> xdgFolder(const char* variable, const char* fallback) {
-    const char* xdg = std::getenv(variable);
-    if (xdg && *xdg && std::filesystem::path(xdg).is_absolute()) return std::filesystem::path(xdg);
-    const char* home = std::getenv("HOME");
-    if (home && *home) return std::filesystem::path(home) / fallback;
-    std::vector<char> buf(16384);
-    passwd pw{};
-    passwd* result = nullptr;
-    if (getpwuid_r(getuid(), &pw, buf.data(), buf.size(), &result) == 0 && result && result->pw_dir &&
-        *result->pw_dir) {
-        return std::filesystem::path(result->pw_dir) / fallback;
-    }
-    return std::nullopt;
-}
-}  // namespace
-
 std::filesystem::path defaultSettingsPath() {
-    const std::filesystem::path tail = std::filesystem::path("glyphwrights") / "settings.json";
-    auto base = xdgFolder("XDG_CONFIG_HOME", ".config");
-    return base ? *base / tail : tail;  // no home at all: relative to the working folder
+    return userFolder("XDG_CONFIG_HOME", ".config") / "settings.json";
 }
 
 std::filesystem::path defaultDataPath(std::string_view file) {
-    const std::filesystem::path tail = std::filesystem::path("glyphwrights") / file;
-    auto base = xdgFolder("XDG_DATA_HOME", ".local/share");
-    return base ? *base / tail : tail;
+    return userFolder("XDG_DATA_HOME", ".local/share") / file;
 }
 
 }  // namespace plat

@@ -31,6 +31,10 @@ std::vector<SpriteRenderer*> spriteDrawList(World& world) {
     return list;
 }
 
+float AnimationState::length() const {
+    return frameRate > 0 ? static_cast<float>(std::max(1, frameCount)) / frameRate : 0.0f;
+}
+
 const AnimationState* AnimatorController::findState(std::string_view name) const {
     for (const auto& s : states) {
         if (s.name == name) return &s;
@@ -108,6 +112,37 @@ void Animator::enter(const std::string& name) {
     current_ = name;
     stateTime_ = 0;
     applyFrame();
+    // Moments at the very start are due as the clip begins.
+    if (const AnimationState* s = controller.findState(name)) {
+        const std::vector<AnimationEvent> events = s->events;  // a handler may change the controller
+        for (const AnimationEvent& e : events) {
+            if (e.time <= 0 && current_ == name) gameObject().sendMessage(e.function);
+        }
+    }
+}
+
+void Animator::fireEvents(float from, float to) {
+    const AnimationState* s = controller.findState(current_);
+    if (!s || s->events.empty() || to <= from) return;
+    const std::string playing = current_;
+    const float length = s->length();
+    const bool loop = s->loop && length > 0;
+    const std::vector<AnimationEvent> events = s->events;  // a handler may change the controller
+    for (const AnimationEvent& e : events) {
+        // How many of the event's moments (time, and in a loop time + k * length) lie in (from, to].
+        int times = 0;
+        if (loop) {
+            times =
+                static_cast<int>(std::floor((to - e.time) / length) - std::floor((from - e.time) / length));
+        } else {
+            times = from < e.time && e.time <= to ? 1 : 0;
+        }
+        for (int i = 0; i < times; ++i) {
+            // A handler that switched the state ends this clip's events.
+            if (current_ != playing || stateTime_ != to) return;
+            gameObject().sendMessage(e.function);
+        }
+    }
 }
 
 bool Animator::play(const std::string& stateName) {
@@ -164,7 +199,13 @@ void Animator::advance(float dt) {
     if (!s) return;
     // A state entered this step shows its first frame before time runs in it.
     if (tryTransitions(false)) return;
+    const float before = stateTime_;
     stateTime_ += dt * speed;
+    const std::string playing = current_;
+    fireEvents(before, stateTime_);
+    if (current_ != playing) return;  // an event started another state
+    s = controller.findState(current_);
+    if (!s) return;
     bool ended = !s->loop && stateTime_ * s->frameRate >= static_cast<float>(std::max(1, s->frameCount));
     if (ended && !tryTransitions(true) && !s->holdLastFrame) {
         std::string next = s->next.empty() ? controller.defaultState : s->next;

@@ -6,6 +6,12 @@
 // its parameters (ints, floats, bools and triggers). The states and transitions are data
 // (AnimatorController), so a template describes them and a skin swap only replaces the sheet's
 // path: every frame then comes from the new sheet.
+//
+// Animation events: a state may name methods to call at moments of its clip (seconds from the
+// clip's start, at speed 1), as an attack clip calls its launcher when the shot leaves. An event
+// is sent (SceneObject::sendMessage) to the animator's own object once each time the clip's play
+// passes its moment: once per play of a clip that does not loop, once per round of a loop, at
+// the start for a moment of 0, and not at all when the clip is left before its moment.
 #pragma once
 
 #include <map>
@@ -51,6 +57,12 @@ class SpriteRenderer : public Component {
 // creation order.
 std::vector<SpriteRenderer*> spriteDrawList(World& world);
 
+struct AnimationEvent {
+    float time = 0;        // seconds from the clip's start
+    std::string function;  // the method sent to the animator's object
+    GW_RECORD(AnimationEvent, time, function)
+};
+
 struct AnimationState {
     std::string name;
     int firstFrame = 0;
@@ -61,7 +73,10 @@ struct AnimationState {
     // on the last frame.
     std::string next;
     bool holdLastFrame = false;
-    GW_RECORD(AnimationState, name, firstFrame, frameCount, frameRate, loop, next, holdLastFrame)
+    std::vector<AnimationEvent> events;
+    GW_RECORD(AnimationState, name, firstFrame, frameCount, frameRate, loop, next, holdLastFrame, events)
+
+    float length() const;  // seconds of one play of the clip
 };
 
 // If / IfNot test a bool or a trigger; the others compare an int or float with threshold.
@@ -156,6 +171,8 @@ class Animator : public Component {
     bool tryTransitions(bool clipEnded);
     void enter(const std::string& name);
     void applyFrame();
+    // Sends the current state's events whose moments lie in (from, to] of its clip time.
+    void fireEvents(float from, float to);
     std::map<std::string, int, std::less<>> ints_;
     std::map<std::string, float, std::less<>> floats_;
     std::map<std::string, bool, std::less<>> bools_;

@@ -63,6 +63,14 @@ class Draggable : public plat::Component,
     void onPointerClick(PointerEvent&) override { log->push_back("card.click"); }
 };
 
+// A drop target over a world object: hovered in drags, but presses go through it.
+class Overlay : public plat::Component, public plat::PointerEnterHandler, public plat::WorldOverlay {
+    GW_COMPONENT(Overlay, plat::Component)
+  public:
+    std::vector<std::string>* log = nullptr;
+    void onPointerEnter(PointerEvent&) override { log->push_back(objectName() + ".enter"); }
+};
+
 struct InputTest : ::testing::Test {
     uitest::UiWorld u;
     std::vector<std::string> log;
@@ -239,6 +247,49 @@ TEST_F(InputTest, WorldObjectsGetPickedThroughTheMainCameraUnlessTheUiCoversThem
     u.image("Panel", u.canvas(), {600, 300, 100, 100});
     u.click({640, 360});
     EXPECT_TRUE(log.empty());
+}
+
+// A press and its release in one frame (a quick tap) is still a press of that frame; what it
+// reached is kept with it, and a world overlay does not keep it from the world object below.
+TEST_F(InputTest, PressesOfTheFrameKeepWhetherTheUiTookThem) {
+    SceneObject* cam = u.world.create("Main Camera");
+    cam->tag = "MainCamera";
+    cam->addComponent<plat::Camera>();
+    SceneObject* unit = u.world.create("Unit");  // at the centre of the screen
+    unit->addComponent<plat::Collider2D>();
+    recorder(unit);
+    SceneObject* canvas = u.canvas();
+    SceneObject* button = u.image("Button", canvas, {0, 0, 100, 100});
+    int clicks = 0;
+    button->addComponent<plat::Button>()->onClick.addListener([&] { ++clicks; });
+    SceneObject* overlay = u.image("Overlay", canvas, {600, 300, 100, 100});
+    overlay->addComponent<Overlay>()->log = &log;
+    auto presses = [&] {
+        std::vector<std::pair<float, bool>> out;
+        for (const auto& p : u.input.pressesThisFrame()) out.emplace_back(p.position.x, p.takenByUI);
+        return out;
+    };
+    using Presses = std::vector<std::pair<float, bool>>;
+
+    u.click({640, 360});  // down and up in the same frame, through the overlay onto the unit
+    EXPECT_FALSE(u.input.pointerHeld());
+    EXPECT_EQ(presses(), (Presses{{640.0f, false}}));
+    EXPECT_EQ(log, (Strings{"Overlay.enter", "Unit.mouseEnter", "Unit.down", "Unit.mouseDown", "Unit.up",
+                            "Unit.click", "Unit.mouseUp"}));
+    u.runner.step();
+    EXPECT_TRUE(presses().empty());  // only the frame that delivered them
+
+    log.clear();
+    u.input.pointerDown({50, 50});
+    u.input.pointerUp({50, 50});
+    u.input.pointerDown({640, 360});
+    u.runner.step();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(presses(), (Presses{{50.0f, true}, {640.0f, false}}));
+    EXPECT_TRUE(u.input.pointerHeld());
+    u.input.pointerUp({640, 360});
+    u.runner.step();
+    EXPECT_TRUE(presses().empty());
 }
 
 TEST_F(InputTest, KeysAreSeenInTheFrameThatDeliversThem) {

@@ -1,4 +1,9 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "platform/log.h"
 #include "platform/services.h"
@@ -39,6 +44,51 @@ TEST(StderrLog, WritesLineToStderr) {
     testing::internal::CaptureStderr();
     log.write("to stderr");
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "to stderr\n");
+}
+
+std::string fileText(const std::filesystem::path& p) {
+    std::ifstream in(p);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The game's log file: fresh each run with the last run's kept beside it, each line on disk at
+// once, stderr only when asked; a file that cannot be made sends the lines to stderr.
+TEST(FileLog, WritesLinesToItsFileAndKeepsTheLastRun) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("gw_log_test_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    const std::filesystem::path file = dir / "state" / "debug.log";
+    {
+        plat::FileLog log(file, false);
+        ASSERT_TRUE(log.isOpen());
+        testing::internal::CaptureStderr();
+        log.write("first run");
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        EXPECT_EQ(fileText(file), "first run\n");  // flushed, not held until closing
+    }
+    {
+        plat::FileLog log(file, true);
+        testing::internal::CaptureStderr();
+        log.write("REset State");
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "REset State\n");
+    }
+    EXPECT_EQ(fileText(file), "REset State\n");
+    EXPECT_EQ(fileText(dir / "state" / "debug.previous.log"), "first run\n");
+
+    // A file where its folder should be: nothing can be written there.
+    std::ofstream(dir / "blocked") << "not a folder";
+    testing::internal::CaptureStderr();
+    {
+        plat::FileLog log(dir / "blocked" / "debug.log", false);
+        EXPECT_FALSE(log.isOpen());
+        log.write("Hit Glyphwright");
+    }
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("log: cannot write"), std::string::npos) << err;
+    EXPECT_NE(err.find("Hit Glyphwright\n"), std::string::npos) << err;
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

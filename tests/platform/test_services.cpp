@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -91,28 +92,45 @@ TEST(Services, PartlyFilledSetGetsDefaultsForTheRest) {
 }
 
 TEST(Services, InstallRealServicesUsesRealImplementations) {
-    // Point the config folder at a temporary one so the real settings file is never touched.
+    // Point the config and state folders at temporary ones so the real files are never touched.
     const std::filesystem::path dir =
         std::filesystem::temp_directory_path() / ("gw_services_test_" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
-    const char* old = std::getenv("XDG_CONFIG_HOME");
-    const std::string saved = old ? old : "";
-    ::setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
+    std::vector<std::pair<const char*, std::optional<std::string>>> saved;
+    for (const char* variable : {"XDG_CONFIG_HOME", "XDG_STATE_HOME"}) {
+        const char* old = std::getenv(variable);
+        saved.emplace_back(variable, old ? std::optional<std::string>(old) : std::nullopt);
+    }
+    ::setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+    ::setenv("XDG_STATE_HOME", (dir / "state").c_str(), 1);
 
     plat::Services previous = plat::exchangeServices({});
     plat::installRealServices();
     auto* file = dynamic_cast<plat::FileSettings*>(&plat::settings());
     ASSERT_NE(file, nullptr);
-    EXPECT_EQ(file->path(), dir / "glyphwrights" / "settings.json");
-    EXPECT_NE(dynamic_cast<plat::StderrLog*>(&plat::log()), nullptr);
+    EXPECT_EQ(file->path(), dir / "config" / "glyphwrights" / "settings.json");
+    auto* log = dynamic_cast<plat::FileLog*>(&plat::log());
+    ASSERT_NE(log, nullptr);
+    EXPECT_EQ(log->path(), dir / "state" / "glyphwrights" / "debug.log");
+    EXPECT_FALSE(log->echoesToStderr());
     EXPECT_NE(dynamic_cast<plat::SystemCalendar*>(&plat::calendar()), nullptr);
     EXPECT_FALSE(plat::randomService().isFixed());
+
+    // --verbose and --seed: the log also on stderr, the same draws on every run.
+    plat::installRealServices({.verbose = true, .seed = 7});
+    EXPECT_TRUE(dynamic_cast<plat::FileLog&>(plat::log()).echoesToStderr());
+    EXPECT_TRUE(plat::randomService().isFixed());
+    const int first = plat::random("combat").range(0, 1000000);
+    plat::installRealServices({.verbose = false, .seed = 7});
+    EXPECT_EQ(plat::random("combat").range(0, 1000000), first);
     plat::exchangeServices(std::move(previous));
 
-    if (old) {
-        ::setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
-    } else {
-        ::unsetenv("XDG_CONFIG_HOME");
+    for (const auto& [variable, value] : saved) {
+        if (value) {
+            ::setenv(variable, value->c_str(), 1);
+        } else {
+            ::unsetenv(variable);
+        }
     }
     std::filesystem::remove_all(dir);
 }

@@ -97,6 +97,65 @@ TEST_F(AnimatorTest, IntParameterSelectsTheStateAndASkinSwapChangesEveryFrame) {
     EXPECT_TRUE(services.captureLog().contains("no state \"Dance\""));
 }
 
+// Counts the animation events sent to its object.
+class EventCounter : public plat::Component {
+    GW_COMPONENT(EventCounter, plat::Component)
+  public:
+    int shots = 0;
+    int steps = 0;
+    static void describe(plat::ClassBuilder<EventCounter>& b) {
+        b.method("Shoot", &EventCounter::shoot);
+        b.method("Step", &EventCounter::step);
+    }
+    void shoot() { ++shots; }
+    void step() { ++steps; }
+};
+
+// The attack clip (4 frames at 8 per second, half a second) calls Shoot at 0.25 s; the walk loop
+// (the same length) calls Step at its start and half-way through.
+TEST_F(AnimatorTest, EventsFireOncePerPassOfTheirMoment) {
+    anim->controller.states[2].events = {{0.25f, "Shoot"}};
+    anim->controller.states[1].events = {{0, "Step"}, {0.25f, "Step"}};
+    auto* counter = anim->gameObject().addComponent<EventCounter>();
+
+    anim->setTrigger("Attack");
+    runner.step();  // the clip starts at this frame
+    runner.runFor(0.25 - 1.0 / 64);
+    EXPECT_EQ(counter->shots, 0);  // not before its moment
+    runner.step();
+    EXPECT_EQ(counter->shots, 1);
+    runner.runFor(1);  // the clip ends and idles: no second shot
+    EXPECT_EQ(anim->currentStateName(), "Idle");
+    EXPECT_EQ(counter->shots, 1);
+
+    // Every attack played past its moment is one shot; one restarted at once calls nothing.
+    anim->setTrigger("Attack");
+    runner.runFor(0.5);
+    anim->setTrigger("Attack");
+    runner.step();
+    anim->setTrigger("Attack");
+    runner.runFor(1);
+    EXPECT_EQ(counter->shots, 3);
+
+    // A clip left before its moment calls nothing.
+    anim->setTrigger("Attack");
+    runner.step();
+    runner.runFor(0.125);
+    anim->setTrigger("Hurt");
+    runner.runFor(1);
+    EXPECT_EQ(counter->shots, 3);
+
+    // A loop calls its events every round, the one at 0 as each round begins.
+    anim->setInteger("AnimState", 1);
+    runner.step();
+    EXPECT_EQ(counter->steps, 1);
+    runner.runFor(1.0 - 1.0 / 64);  // two rounds of half a second
+    EXPECT_EQ(counter->steps, 4);
+    runner.step();
+    EXPECT_EQ(counter->steps, 5);
+    EXPECT_EQ(counter->shots, 3);
+}
+
 TEST(Rigidbody2D, VelocityMovesItsObjectEachUpdate) {
     plat::TestServices services;
     plat::World world;
