@@ -212,7 +212,7 @@ plat::Routine BattleManager::nextWaveCountdown() {
     setActive(swords, true);
     co_await plat::waitSeconds(1);
     setActive(panel, false);
-    startTimer = true;
+    startTimer = !gameOver;  // a battle lost during the wave's countdown keeps its clock stopped
     isRunning = false;
 }
 
@@ -288,6 +288,7 @@ namespace {
 
 void endBattle(BattleManager& bm, bool victory) {
     bm.gameOver = true;
+    bm.startTimer = false;  // the clock shows how long the battle took
     if (bm.uiManager && bm.uiManager->gameEndContainer) {
         plat::SceneObject& panel = *bm.uiManager->gameEndContainer;
         if (plat::SceneObject* header = panel.findChild("Header")) {

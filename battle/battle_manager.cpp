@@ -186,6 +186,9 @@ void BattleManager::endTurn() {
         // due at the same tick for ever, and no other unit would act again.
         unit->nextActivationNumber += std::max(1, unit->initiative - unit->hasteAmount);
     }
+    // A card picked and not played (End Turn) must not carry over: the next unit could play it
+    // by tapping a unit, without a card of its own hand.
+    if (combatManager) combatManager->clearChoice();
     currentCharacter.reset();
     actionPlaying_ = false;
     startRoutine(continueToNextTurn());
@@ -232,6 +235,11 @@ void BattleManager::handOverToDecisionList(Glyphwright& unit) {
         plat::debugLog("The decision list of " + unit.displayName + " left its turn open");
         giveUp();
     }
+}
+
+bool BattleManager::canAutoTurn() const {
+    const Glyphwright* unit = glyphwrightOf(currentCharacter);
+    return unit && unit->gameObject().getComponent<AIInterface>();
 }
 
 void BattleManager::autoTurn() {

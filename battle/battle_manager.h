@@ -103,6 +103,8 @@ class BattleManager : public BattleController {
     void discardAbilityAndDraw() override;
     // Hands the acting unit of either team to its decision list (the auto-combat button).
     void autoTurn();
+    // The acting unit carries a decision list for autoTurn.
+    bool canAutoTurn() const;
     // Tutorial overlay messages, reached by name.
     void continueTutorialStepThree();
     void enableDragForAbilityCards();

@@ -125,9 +125,12 @@ void UIManager::update() {
 }
 
 void UIManager::setTurnControls(bool shown) {
-    for (const auto& o : {endTurnButton, autoCombatButton, deckHolderContainer}) {
+    for (const auto& o : {endTurnButton, deckHolderContainer}) {
         if (o) o->setActive(shown);
     }
+    // Auto hands the turn to the acting unit's decision list; a unit without one would press a
+    // button that does nothing.
+    if (autoCombatButton) autoCombatButton->setActive(shown && battleManager && battleManager->canAutoTurn());
 }
 
 // ---------------------------------------------------------------- unit frames

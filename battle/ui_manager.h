@@ -84,7 +84,8 @@ class UIManager : public plat::Component {
     // The turn label, the charge bar and the discard-area highlight.
     void update() override;
 
-    // ---- turn controls: the End Turn button, the auto-combat button and the hand panel together
+    // ---- turn controls: the End Turn button, the auto-combat button and the hand panel together;
+    // the auto-combat button only for an acting unit that carries a decision list
     virtual void showEndTurnButton() { setTurnControls(true); }
     virtual void hideEndTurnButton() { setTurnControls(false); }
 

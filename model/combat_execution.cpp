@@ -244,13 +244,15 @@ plat::Routine CombatManager::playAnimations() {
 
     const plat::Ref<plat::SceneObject> highlight = caster->gameObject().findChild("CastingHighlight");
     if (highlight) highlight->setActive(true);
+    // The caster's side panel marks the banner's side while it shows; the end of the banner hides it.
+    const plat::Ref<plat::SceneObject> container = teamOne ? playerContainer : enemyContainer;
+    if (container) container->setActive(true);
     const std::string name = selectedAbility ? selectedAbility->abilityName : std::string();
     CombatTextManager::CreateText(caster->gameObject().position(), name, false);
 
     co_await plat::waitSeconds(2.0);
 
     if (highlight) highlight->setActive(false);
-    const plat::Ref<plat::SceneObject>& container = teamOne ? playerContainer : enemyContainer;
     if (container) container->setActive(false);
     setHealthBarsVisibility(bars, true);
 }

@@ -223,6 +223,10 @@ void CombatManager::resetCombatState() {
             if (Ability* a = go->getComponent<Ability>()) a->disabled = false;
         }
     }
+    clearChoice();
+}
+
+void CombatManager::clearChoice() {
     selectedAbility.reset();
     currentTarget.reset();
     selectTarget = false;

@@ -115,6 +115,9 @@ class CombatManager : public plat::Component {
     bool checkForHit(Glyphwright& targetGlyphwright);
     // Clears the choice at the end of every action.
     void resetCombatState();
+    // The choice alone (ability, target, target selection and the target marker), without the
+    // log line and the re-enabling of the acting unit's abilities: a turn that ends unplayed.
+    void clearChoice();
 
     // ---- initiative lists
     void resetInitiativeGlyphwrights();

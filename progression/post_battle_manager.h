@@ -2,8 +2,9 @@
 // count and the outcome (the fields of BattleResults, battle/battle_results.h) and then starts
 // the results once.
 //
-// For now the results only note the hand-over; experience, rewards, rating and the
-// end-of-match save come with the results screen.
+// For now the results note the hand-over and offer the end panel's buttons (the battle screen's
+// tryAgainButton and mainMenuButton) at once; experience, rewards, rating and the end-of-match
+// save come with the results screen.
 #pragma once
 
 #include "battle/battle_results.h"

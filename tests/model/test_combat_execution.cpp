@@ -124,6 +124,7 @@ TEST(CombatExecution, ACastBooksThenResolvesAfterTheBannerOnItsNextTurn) {
     highlight->setActive(false);
     plat::SceneObject* timer = d.cw.w.create("Timer", &d.hero.gameObject());
     d.cw.cm->playerContainer = d.cw.w.create("PlayerContainer");
+    d.cw.cm->playerContainer->setActive(false);
     plat::SceneObject* bar = d.cw.w.create("SmallBar");
     bar->tag = "GlyphwrightHealthBarSmall";
 
@@ -150,6 +151,7 @@ TEST(CombatExecution, ACastBooksThenResolvesAfterTheBannerOnItsNextTurn) {
     d.cw.bm->startRoutine(d.cw.cm->executeDelayedAbility());
     EXPECT_FALSE(timer->activeSelf());
     EXPECT_TRUE(highlight->activeSelf());
+    EXPECT_TRUE(d.cw.cm->playerContainer->activeSelf()) << "the caster's side panel shows with the banner";
     EXPECT_EQ(count(d.cw.floatingTexts(), "Strike"), 1) << "the banner shows the ability's name";
     EXPECT_TRUE(d.strike.uses.empty());
 
