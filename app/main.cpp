@@ -67,18 +67,26 @@ int checkContent(plat::World& world) {
     std::exit(2);
 }
 
-// The player's turn, once per turn, through the auto-combat button's handler.
+// The player's turn, once per turn, through the auto-combat button's handler, after the pause a
+// player would take to look at the hand (its newest card lands after 1.5 s).
 void autoplayTurn(plat::World& world) {
+    constexpr double kThinkingSeconds = 2.5;
     static plat::Ref<BattleManager> drivenBattle;  // a battle loaded again (Try Again) starts over
-    static int drivenTurn = 0;
+    static int seenTurn = 0;
+    static double turnStartedAt = 0;
     plat::SceneObject* o = world.find("BattleManager");
     BattleManager* battle = o ? o->getComponent<BattleManager>() : nullptr;
     if (!battle || battle->gameOver || !battle->currentCharacter) return;
     const Glyphwright* acting = battle->currentCharacter->getComponent<Glyphwright>();
-    if (drivenBattle.get() != battle) drivenTurn = 0;
-    if (!acting || acting->teamNumber != 1 || battle->turnCount == drivenTurn) return;
-    drivenBattle = battle;
-    drivenTurn = battle->turnCount;
+    if (!acting || acting->teamNumber != 1) return;
+    if (drivenBattle.get() != battle || battle->turnCount != seenTurn) {
+        drivenBattle = battle;
+        seenTurn = battle->turnCount;
+        turnStartedAt = world.timeAsDouble();
+        return;
+    }
+    if (turnStartedAt < 0 || world.timeAsDouble() - turnStartedAt < kThinkingSeconds) return;
+    turnStartedAt = -1;  // played
     battle->autoTurn();
 }
 

@@ -289,6 +289,8 @@ namespace {
 void endBattle(BattleManager& bm, bool victory) {
     bm.gameOver = true;
     bm.startTimer = false;  // the clock shows how long the battle took
+    // No turn follows: the end panel's buttons are the way on.
+    if (bm.uiManager) bm.uiManager->hideEndTurnButton();
     if (bm.uiManager && bm.uiManager->gameEndContainer) {
         plat::SceneObject& panel = *bm.uiManager->gameEndContainer;
         if (plat::SceneObject* header = panel.findChild("Header")) {

@@ -319,7 +319,9 @@ void BattleManager::setCurrentGlyphwrightMarker() {
     const plat::Vec3 at = unit->gameObject().position();
     plat::SceneObject* marker = plat::instantiate(*currentCharacterIdentifier);
     marker->transform.localRotation = 0;
-    marker->setPosition({at.x, 1.2f, at.z});
+    // 1.2 above the unit itself: the rows of a side stand at different heights, and a marker at
+    // one fixed height would sit on the body of a unit of the upper row.
+    marker->setPosition({at.x, at.y + 1.2f, at.z});
 }
 
 void BattleManager::destroyCurrentGlyphwrightMarker() {

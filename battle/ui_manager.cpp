@@ -295,6 +295,9 @@ void UIManager::orderAndDisplayInitiativeFrames() {
         for (std::size_t i : placement[k]) {
             if (const auto& frame = initiativeOrderFrames[i]) frame->setParent(slots[k], false);
         }
+        // A tick nobody acts at takes no room: the track shows the coming turns side by side,
+        // the units of one tick stacked in its slot.
+        slots[k]->setActive(!placement[k].empty());
     }
 }
 

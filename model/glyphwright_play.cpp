@@ -335,7 +335,10 @@ void Glyphwright::setEnemyTarget() {
 void Glyphwright::setFriendlyTarget() {
     if (!combatManager) return;
     if (combatManager->currentTargetIdentifier) {
-        const plat::Vec3 at{gameObject().transform.localPosition.x, 1.4f, gameObject().position().z};
+        // Over the unit where it stands: its local x is its offset from its spawn point (0 once
+        // it has walked in), and the rows of a side stand at different heights.
+        const plat::Vec3 p = gameObject().position();
+        const plat::Vec3 at{p.x, p.y + 1.4f, p.z};
         plat::world().instantiate(*combatManager->currentTargetIdentifier, at, nullptr);
     }
     combatManager->currentTarget = gameObject();

@@ -113,22 +113,22 @@ void Animator::enter(const std::string& name) {
     stateTime_ = 0;
     applyFrame();
     // Moments at the very start are due as the clip begins.
-    if (const AnimationState* s = controller.findState(name)) {
-        const std::vector<AnimationEvent> events = s->events;  // a handler may change the controller
-        for (const AnimationEvent& e : events) {
-            if (e.time <= 0 && current_ == name) gameObject().sendMessage(e.function);
-        }
+    const std::vector<AnimationEvent> due = events;  // a handler may change the list
+    for (const AnimationEvent& e : due) {
+        if (e.state == name && e.time <= 0 && current_ == name && stateTime_ == 0)
+            gameObject().sendMessage(e.function);
     }
 }
 
 void Animator::fireEvents(float from, float to) {
     const AnimationState* s = controller.findState(current_);
-    if (!s || s->events.empty() || to <= from) return;
+    if (!s || events.empty() || to <= from) return;
     const std::string playing = current_;
     const float length = s->length();
     const bool loop = s->loop && length > 0;
-    const std::vector<AnimationEvent> events = s->events;  // a handler may change the controller
-    for (const AnimationEvent& e : events) {
+    const std::vector<AnimationEvent> due = events;  // a handler may change the list
+    for (const AnimationEvent& e : due) {
+        if (e.state != playing) continue;
         // How many of the event's moments (time, and in a loop time + k * length) lie in (from, to].
         int times = 0;
         if (loop) {

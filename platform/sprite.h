@@ -7,11 +7,13 @@
 // (AnimatorController), so a template describes them and a skin swap only replaces the sheet's
 // path: every frame then comes from the new sheet.
 //
-// Animation events: a state may name methods to call at moments of its clip (seconds from the
-// clip's start, at speed 1), as an attack clip calls its launcher when the shot leaves. An event
-// is sent (SceneObject::sendMessage) to the animator's own object once each time the clip's play
-// passes its moment: once per play of a clip that does not loop, once per round of a loop, at
-// the start for a moment of 0, and not at all when the clip is left before its moment.
+// Animation events: an animator may name methods to call at moments of a state's clip (seconds
+// from the clip's start, at speed 1), as a ranged unit's attack clip calls its launcher when the
+// shot leaves. They belong to the animator rather than to its controller, so a template built on
+// another adds its events without restating the states. An event is sent
+// (SceneObject::sendMessage) to the animator's own object each time the clip's play passes its
+// moment: once per play of a clip that does not loop, once per round of a loop, as the clip
+// starts for a moment of 0, and not at all when the clip is left before its moment.
 #pragma once
 
 #include <map>
@@ -57,12 +59,6 @@ class SpriteRenderer : public Component {
 // creation order.
 std::vector<SpriteRenderer*> spriteDrawList(World& world);
 
-struct AnimationEvent {
-    float time = 0;        // seconds from the clip's start
-    std::string function;  // the method sent to the animator's object
-    GW_RECORD(AnimationEvent, time, function)
-};
-
 struct AnimationState {
     std::string name;
     int firstFrame = 0;
@@ -73,8 +69,7 @@ struct AnimationState {
     // on the last frame.
     std::string next;
     bool holdLastFrame = false;
-    std::vector<AnimationEvent> events;
-    GW_RECORD(AnimationState, name, firstFrame, frameCount, frameRate, loop, next, holdLastFrame, events)
+    GW_RECORD(AnimationState, name, firstFrame, frameCount, frameRate, loop, next, holdLastFrame)
 
     float length() const;  // seconds of one play of the clip
 };
@@ -119,6 +114,13 @@ struct AnimatorTransition {
     GW_RECORD(AnimatorTransition, from, to, conditions, atEnd, canTransitionToSelf)
 };
 
+struct AnimationEvent {
+    std::string state;     // the state whose clip calls it
+    float time = 0;        // seconds from the clip's start
+    std::string function;  // the method sent to the animator's object
+    GW_RECORD(AnimationEvent, state, time, function)
+};
+
 struct AnimatorController {
     std::string defaultState;  // empty: the first state
     std::vector<AnimationState> states;
@@ -137,9 +139,10 @@ class Animator : public Component {
     SpriteSheet sheet;
     Ref<SpriteRenderer> spriteRenderer;
     float speed = 1;
+    std::vector<AnimationEvent> events;
 
     static void describe(ClassBuilder<Animator>& b) {
-        GW_FIELDS(b, controller, sheet, spriteRenderer, speed);
+        GW_FIELDS(b, controller, sheet, spriteRenderer, speed, events);
     }
 
     void setInteger(const std::string& name, int value) { ints_[name] = value; }

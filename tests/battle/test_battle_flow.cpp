@@ -15,6 +15,8 @@
 #include "model/ability.h"
 #include "model/ai_interface.h"
 #include "model/combat_manager.h"
+#include "platform/input.h"
+#include "platform/ui.h"
 
 using namespace battle_test;
 
@@ -147,7 +149,17 @@ class BattleFlow : public BattleScene {
         return n;
     }
 
+    void endPanelIsTheWayOn(const char* outcome);
+    // A click through the pointer routing on the middle of a screen object.
+    void click(const plat::SceneObject& o) {
+        const plat::Vec2 at = o.getComponent<plat::RectTransform>()->screenRect().center();
+        input.pointerDown(at);
+        input.pointerUp(at);
+        run.step();
+    }
+
     std::vector<std::string> party;
+    plat::EventSystem& input = plat::EventSystem::install(w);
 };
 
 TEST_F(BattleFlow, PracticeBattleToVictory) {
@@ -179,6 +191,56 @@ TEST_F(BattleFlow, PracticeBattleToDefeat) {
     EXPECT_FALSE(results().victory);
     EXPECT_EQ(results().turnCount, battle->turnCount);
     EXPECT_EQ(services.captureLog().count("Post battle: Defeat"), 1u);
+}
+
+// After either outcome the end panel is the way on: the clock has stopped, the options panel still
+// opens over the end panel and closes again, Quit asks the game to close and Try Again builds the
+// practice battle afresh.
+void BattleFlow::endPanelIsTheWayOn(const char* outcome) {
+    playUntilOver();
+    UIManager& screen = *battle->uiManager;
+    const plat::SceneObject* header = screen.gameEndContainer->findChild("Header/Title");
+    EXPECT_EQ(header->getComponent<plat::Text>()->text, outcome);
+    ASSERT_TRUE(screen.tryAgainButton->activeInHierarchy());
+    ASSERT_TRUE(screen.mainMenuButton->activeInHierarchy());
+    EXPECT_EQ(screen.mainMenuButton->findChild("Text")->getComponent<plat::Text>()->text, "Quit");
+    EXPECT_FALSE(screen.endTurnButton->activeSelf());
+
+    const float stoppedAt = battle->startTime;
+    const std::string clock = screen.matchTimer->getComponent<plat::Text>()->text;
+    run.runFor(5);
+    EXPECT_EQ(battle->startTime, stoppedAt);
+    EXPECT_EQ(screen.matchTimer->getComponent<plat::Text>()->text, clock);
+
+    input.keyDown(plat::Key::Escape);
+    run.step();
+    ASSERT_TRUE(screen.optionContainer->activeSelf());
+    click(*screen.optionContainer->findChild("Resume"));
+    EXPECT_FALSE(screen.optionContainer->activeSelf());
+
+    EXPECT_FALSE(w.quitRequested());
+    click(*screen.mainMenuButton);
+    EXPECT_TRUE(w.quitRequested());
+
+    const plat::Ref<BattleManager> ended = battle;
+    click(*screen.tryAgainButton);
+    EXPECT_FALSE(ended);
+    BattleManager* again = w.find("BattleManager")->getComponent<BattleManager>();
+    EXPECT_FALSE(again->gameOver);
+    EXPECT_FALSE(again->uiManager->gameEndContainer->activeSelf());
+    EXPECT_TRUE(run.runUntil([&] { return again->turnCount >= 1; }, 10)) << "the new battle plays";
+}
+
+TEST_F(BattleFlow, AfterAVictoryTheEndPanelIsTheWayOn) {
+    ScriptedTurns::scripts = {{1, {Decision::Strike}}, {2, {Decision::Pass}}};
+    loadPractice();
+    endPanelIsTheWayOn("Victory");
+}
+
+TEST_F(BattleFlow, AfterADefeatTheEndPanelIsTheWayOn) {
+    ScriptedTurns::scripts = {{1, {Decision::Pass}}, {2, {Decision::Strike}}};
+    loadPractice();
+    endPanelIsTheWayOn("Defeat");
 }
 
 // The surrender comes while the strike that fells the last opponent is still playing out: that

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "ai/ai_interface.h"
 #include "battle/initiative_order_frame.h"
+#include "platform/camera.h"
 #include "screen_fixture.h"
 
 namespace screen_test {
@@ -424,13 +426,26 @@ TEST_F(ScreenButtons, ResumeClosesTheOptionsWithoutEndingTheBattle) {
     EXPECT_FALSE(battle->gameOver);
 }
 
+// A decision list that only counts the turns handed to it.
+class CountingList : public plat::Component, public AIInterface {
+    GW_COMPONENT(CountingList, plat::Component)
+  public:
+    int turns = 0;
+    void startAITurn() override { ++turns; }
+};
+
 TEST_F(ScreenButtons, TurnControlsShowTogetherAndEndTurnEndsTheTurn) {
     Glyphwright& hero = addUnit("Hero", 1, 10, 0);
     battle->currentCharacter = &hero.gameObject();
     ui->showEndTurnButton();
     EXPECT_TRUE(ui->endTurnButton->activeSelf());
-    EXPECT_TRUE(ui->autoCombatButton->activeSelf());
+    EXPECT_FALSE(ui->autoCombatButton->activeSelf()) << "no decision list: Auto would do nothing";
     EXPECT_TRUE(ui->deckHolderContainer->activeSelf());
+    auto* list = hero.gameObject().addComponent<CountingList>();
+    ui->showEndTurnButton();
+    ASSERT_TRUE(ui->autoCombatButton->activeSelf());
+    click(centre(*ui->autoCombatButton));
+    EXPECT_EQ(list->turns, 1);
     // The input blocker was hidden at creation: nothing stands over the buttons.
     ASSERT_TRUE(ui->inputBlocker);
     EXPECT_FALSE(ui->inputBlocker->activeSelf());
@@ -443,6 +458,30 @@ TEST_F(ScreenButtons, TurnControlsShowTogetherAndEndTurnEndsTheTurn) {
     EXPECT_FALSE(ui->endTurnButton->activeSelf());
     EXPECT_FALSE(ui->autoCombatButton->activeSelf());
     EXPECT_FALSE(ui->deckHolderContainer->activeSelf());
+}
+
+// With a card picked, a click on Auto over an enemy hands the turn to the decision list and does
+// not play the card on the enemy behind the button.
+TEST_F(ScreenButtons, AutoWithACardPickedReachesTheListNotTheUnitBehindIt) {
+    plat::SceneObject* camera = w.create("Main Camera");
+    camera->tag = "MainCamera";
+    camera->addComponent<plat::Camera>();
+    Glyphwright& hero = addUnit("Hero", 1, 10, 0);
+    Glyphwright& foe = addUnit("Foe", 2, 12, 5);
+    auto* list = hero.gameObject().addComponent<CountingList>();
+    ScreenAbility& strike = addAbility(hero, "Strike");
+    battle->currentCharacter = &hero.gameObject();
+    ui->showEndTurnButton();
+    const plat::Vec2 onAuto = centre(*ui->autoCombatButton);
+    foe.gameObject().setPosition(plat::Camera::main()->screenToWorldPoint(onAuto));
+    foe.gameObject().addComponent<plat::Collider2D>();
+    combat->prepareAbility(&strike.gameObject());
+    ASSERT_TRUE(combat->selectTarget);
+    ASSERT_TRUE(combat->validTarget(foe));
+
+    click(onAuto);
+    EXPECT_EQ(list->turns, 1);
+    EXPECT_EQ(strike.uses, 0);
 }
 
 TEST_F(ScreenButtons, ExitAsksTheApplicationToClose) {

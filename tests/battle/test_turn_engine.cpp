@@ -22,6 +22,7 @@
 #include "platform/runner.h"
 #include "platform/services.h"
 #include "platform/sprite.h"
+#include "platform/templates.h"
 #include "platform/ui.h"
 #include "platform/world.h"
 #include "support/stepped_battle.h"
@@ -303,6 +304,52 @@ TEST_F(TurnEngine, ASelectedCardDelaysTheUnitByItsCastTimeEvenWhenNotPlayed) {
     combat->prepareAbility(card);  // affordable: booked at tick + 4
     battle->endTurn();
     EXPECT_EQ(g.nextActivationNumber, 31);
+}
+
+// A card picked and not played is gone when the turn ends: the next unit of the player's side
+// cannot play it by tapping a unit, and finds its own hand's cards to pick from.
+TEST_F(TurnEngine, APickNotPlayedIsClearedAtTheTurnsEnd) {
+    Glyphwright& first = addUnit("First", 1, 10, 0);
+    Glyphwright& second = addUnit("Second", 1, 12, 0);
+    Glyphwright& enemy = addUnit("Enemy", 2, 20, 40);
+    const auto strike = addAbility(first, "Strike", 0, "offense");
+    giveDeck(first, {"A", "B"});
+    giveDeck(second, {"C", "D"});
+
+    battle->startNextTurn();
+    ASSERT_EQ(acting(), &first);  // the lower initiative
+    combat->prepareAbility(strike);
+    combat->currentTarget = &enemy.gameObject();
+    plat::SceneObject* marker = w.create("Marker");
+    marker->tag = "CurrentTargetIdentifier";
+    ASSERT_TRUE(combat->selectTarget);
+    battle->endTurn();  // End Turn, the card not played
+    EXPECT_FALSE(combat->selectedAbility);
+    EXPECT_FALSE(combat->selectTarget);
+    EXPECT_FALSE(combat->currentTarget);
+    EXPECT_TRUE(marker->pendingDestroy());
+
+    run.runFor(1.1);
+    ASSERT_EQ(acting(), &second);
+    EXPECT_FALSE(combat->validTarget(enemy));  // a tap on the enemy starts nothing
+    combat->currentTarget = &enemy.gameObject();
+    combat->abilityDroppedOnPlayArea();
+    EXPECT_EQ(uses(strike), 0);
+    EXPECT_EQ(acting(), &second);
+}
+
+// The marker stands 1.2 over the acting unit, whatever the height of its row.
+TEST_F(TurnEngine, TheActingUnitsMarkerStandsOverIt) {
+    Glyphwright& hero = addUnit("Hero", 1, 10, 0);
+    giveDeck(hero, {"A", "B"});
+    hero.gameObject().setPosition({-3, -1.5f, 0.5f});
+    plat::SceneObject* markerTemplate = w.templates().loadFromText(
+        "test/Marker", R"({"name": "Marker", "tag": "CurrentCharacterIdentifier"})");
+    battle->currentCharacterIdentifier = markerTemplate;
+    battle->startNextTurn();
+    const std::vector<plat::SceneObject*> markers = w.findAllWithTag("CurrentCharacterIdentifier");
+    ASSERT_EQ(markers.size(), 1u);
+    EXPECT_EQ(markers[0]->position(), (plat::Vec3{-3, -1.5f + 1.2f, 0.5f}));
 }
 
 TEST_F(TurnEngine, HasteAtOrAboveInitiativeDoesNotKeepOneUnitActingForEver) {
@@ -755,6 +802,7 @@ TEST_F(TurnEngine, PressesDuringACastBannerAreRefused) {
 
 TEST_F(TurnEngine, AnImmunePlayerCasterKeepsCardsAndButtons) {
     Glyphwright& hero = addUnit("Hero", 1, 10, 0);
+    hero.gameObject().addComponent<ScriptedAI>();  // for auto-combat
     addUnit("Enemy", 2, 12, 40);
     const auto cards = giveDeck(hero, {"A", "B"});
     startCast(hero);

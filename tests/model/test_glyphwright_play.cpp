@@ -591,6 +591,18 @@ TEST_F(PointerPick, ASelfCastPicksOnlyTheActingUnitAndMarksIt) {
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0]->parent(), nullptr);
     EXPECT_EQ(shown[0]->position(), (plat::Vec3{-3, 1.4f, 2}));
+    release(hero);
+
+    // A unit standing at its spawn point of a lower row: the marker stands over it, not at the
+    // spawn point's offset (its local x, 0) nor at the height of another row.
+    plat::SceneObject* spawn = w.create("SpawnLocationTeam1_2");
+    spawn->setPosition({-6, -1.5f, 2});
+    hero.gameObject().setParent(spawn, false);
+    hero.gameObject().transform.localPosition = {};
+    cm->currentTarget.reset();  // the release kept the first pick
+    press(hero);
+    ASSERT_EQ(overlaysShown().size(), 1u);
+    EXPECT_EQ(overlaysShown()[0]->position(), (plat::Vec3{-6, -1.5f + 1.4f, 2}));
 }
 
 TEST_F(PointerPick, AHealPicksALivingAllyButNoEnemy) {

@@ -260,6 +260,54 @@ TEST_F(ProjectileTest, RealContentShotsFly) {
     EXPECT_TRUE(runner.runUntil([&] { return !shot; }, 2.0));
 }
 
+// A ranged hero's attack clip calls its launcher as the shot leaves: one projectile per attack,
+// none while the hero idles, and none for an attack cut short before that moment. The heroes of
+// the content that carry a launcher, attacking as the resolver makes them (the "Attack" trigger).
+TEST_F(ProjectileTest, TheAttackClipLaunchesOneShotPerAttack) {
+    std::vector<std::string> ranged;
+    for (plat::SceneObject* hero : w.templates().loadFolder("heroes")) {
+        const plat::SceneObject* sprite = hero->findChild("Sprite");
+        if (sprite && sprite->getComponent<rangedScript>()) ranged.push_back(hero->name);
+    }
+    ASSERT_GE(ranged.size(), 3u);
+    for (const std::string& name : ranged) {
+        SCOPED_TRACE(name);
+        plat::SceneObject* hero = w.instantiate(*w.templates().get("heroes/" + name));
+        hero->getComponent<Glyphwright>()->teamNumber = 1;
+        // Far off, so every shot is still in flight when counted.
+        plat::SceneObject* far = w.create("FarTarget");
+        far->setPosition({100, 0, 0});
+        far->addComponent<plat::Collider2D>();
+        hero->getComponent<Glyphwright>()->savedTargetGlyphwright = far;
+        plat::SceneObject* sprite = hero->findChild("Sprite");
+        auto shots = [&] {
+            std::size_t n = 0;
+            for (plat::SceneObject* c : sprite->children())
+                n += c->getComponent<projectileScript>() != nullptr;
+            return n;
+        };
+        auto attack = [&] {
+            for (plat::Animator* a : hero->getComponentsInChildren<plat::Animator>()) a->setTrigger("Attack");
+        };
+        runner.runFor(1);
+        EXPECT_EQ(shots(), 0u) << "idle: no shot";
+        attack();
+        runner.runFor(1);
+        EXPECT_EQ(shots(), 1u);
+        attack();
+        runner.runFor(1);
+        EXPECT_EQ(shots(), 2u);
+        attack();
+        runner.step(2);  // cut short by a hit before the shot leaves
+        for (plat::Animator* a : hero->getComponentsInChildren<plat::Animator>()) a->setTrigger("Hit");
+        runner.runFor(1);
+        EXPECT_EQ(shots(), 2u);
+        plat::destroy(hero);
+        plat::destroy(far);
+        runner.step();
+    }
+}
+
 // ---------------------------------------------------------------- the fade of a fallen summon
 
 class FadeTest : public SkinsTest {

@@ -114,8 +114,7 @@ class EventCounter : public plat::Component {
 // The attack clip (4 frames at 8 per second, half a second) calls Shoot at 0.25 s; the walk loop
 // (the same length) calls Step at its start and half-way through.
 TEST_F(AnimatorTest, EventsFireOncePerPassOfTheirMoment) {
-    anim->controller.states[2].events = {{0.25f, "Shoot"}};
-    anim->controller.states[1].events = {{0, "Step"}, {0.25f, "Step"}};
+    anim->events = {{"Attack", 0.25f, "Shoot"}, {"Walk", 0, "Step"}, {"Walk", 0.25f, "Step"}};
     auto* counter = anim->gameObject().addComponent<EventCounter>();
 
     anim->setTrigger("Attack");

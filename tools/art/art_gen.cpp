@@ -795,7 +795,14 @@ void drawUiFrames(const fs::path& root) {
             R"~(<ellipse cx="64" cy="32" rx="60" ry="28" fill="#ff4030" fill-opacity="0.18" stroke="#ff5a40" stroke-width="5"/>)~"
             R"~(<ellipse cx="64" cy="32" rx="44" ry="19" fill="none" stroke="#ffd0a0" stroke-width="2" stroke-dasharray="8 6"/>)~"
             R"~(<path d="M64 2 L70 12 L58 12 Z M64 62 L70 52 L58 52 Z M2 32 L14 26 L14 38 Z M126 32 L114 26 L114 38 Z" fill="#ffd0a0"/>)~"),
-        128, 64);
+        128, 64);  // Over the acting unit: a gold arrow pointing down at it.
+    save(
+        root, "ui/markers/Acting.png",
+        svgDoc(
+            64, 64,
+            R"~(<path d="M10 8 L54 8 L32 56 Z" fill="#f0c040" stroke="#5a3a08" stroke-width="4" stroke-linejoin="round"/>)~"
+            R"~(<path d="M20 14 L44 14 L32 40 Z" fill="#fff0b0" opacity="0.6"/>)~"),
+        64, 64);
 }
 
 }  // namespace
