@@ -12,12 +12,13 @@
 #include "battle/scenes.h"
 #include "battle/simple_decision_list.h"
 #include "battle/ui_manager.h"
-#include "frontend/opponent_status.h"
 #include "model/ability.h"
 #include "model/combat_manager.h"
 #include "model/glyphwright.h"
 #include "model/level_manager.h"
+#include "model/opponent_status.h"
 #include "model/player_status.h"
+#include "platform/audio.h"
 #include "platform/camera.h"
 #include "platform/input.h"
 #include "platform/runner.h"
@@ -192,6 +193,43 @@ TEST_F(BattleInput, APressOnAControlNeverReachesTheUnitBehindIt) {
     EXPECT_NE(acting(), &hero);
     EXPECT_FALSE(combat->selectedAbility);
     EXPECT_FALSE(combat->selectTarget);
+}
+
+// Everything the battle shows around the units is wired in the scene: the acting unit's marker,
+// the target marker and the hit-chance tooltip, the side panels of the cast banner, the miss sound
+// (a copy plays it and goes), and the "Timer" and "StunnedIcon" markers on every unit.
+TEST_F(BattleInput, TheSceneWiresTheMarkersPanelsAndTheMissSound) {
+    plat::TestAudio audio;
+    toPlayersTurn();
+    EXPECT_TRUE(battle->currentCharacterIdentifier);
+    EXPECT_EQ(w.findAllWithTag("CurrentCharacterIdentifier").size(), 1u);
+    EXPECT_TRUE(combat->currentTargetIdentifier);
+    EXPECT_TRUE(combat->tooltipComponent);
+    ASSERT_TRUE(combat->playerContainer);
+    ASSERT_TRUE(combat->enemyContainer);
+    EXPECT_FALSE(combat->playerContainer->activeSelf());
+    ASSERT_TRUE(combat->UICanvas);
+    for (const auto& o : battle->activeGlyphwrights) {
+        SCOPED_TRACE(o->name);
+        ASSERT_NE(o->findChild("Timer"), nullptr);
+        ASSERT_NE(o->findChild("StunnedIcon"), nullptr);
+        // Each unit's drop target lies on the field layer, under every panel and control.
+        EXPECT_EQ(glyphwrightOf(o.get())->cardDropArea->parent(), combat->UICanvas.get());
+    }
+
+    combat->playMissSoundEffect();
+    run.step();
+    ASSERT_FALSE(audio.backend().voices().empty());
+    EXPECT_EQ(audio.backend().voices().back().clip, "audio/sfx/Miss.wav");
+    auto missSounds = [&] {
+        std::size_t n = 0;
+        for (const plat::AudioSource* a : w.findObjectsOfType<plat::AudioSource>(true))
+            n += a->clip.path == "audio/sfx/Miss.wav";
+        return n;
+    };
+    EXPECT_EQ(missSounds(), 1u);
+    run.runFor(6);
+    EXPECT_EQ(missSounds(), 0u) << "the copy removes itself";
 }
 
 }  // namespace

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "ai/ai_interface.h"
 #include "battle/initiative_order_frame.h"
+#include "model/ai_interface.h"
 #include "platform/camera.h"
 #include "screen_fixture.h"
 
