@@ -25,6 +25,7 @@
 #include "platform/services.h"
 #include "platform/templates.h"
 #include "platform/ui.h"
+#include "platform/ui_fixture.h"
 #include "platform/world.h"
 
 namespace {
@@ -106,17 +107,13 @@ class BattleInput : public ::testing::Test {
         g.gameObject().setPosition({p.x, p.y, g.gameObject().position().z});
     }
     // Press and release in the same frame.
-    void tap(plat::Vec2 at) {
-        input.pointerDown(at);
-        input.pointerUp(at);
-        run.step();
-    }
-    std::size_t actionsStarted() { return services.captureLog().count("Execute Instant Ability Start"); }
+    void tap(plat::Vec2 at) { u.click(at); }
+    std::size_t actionsStarted() { return u.services.captureLog().count("Execute Instant Ability Start"); }
 
-    plat::TestServices services;
-    plat::World w;
-    plat::HeadlessRunner run{w};
-    plat::EventSystem& input = plat::EventSystem::install(w);
+    uitest::UiWorld u;  // services, world, runner and pointer routing
+    plat::World& w = u.world;
+    plat::HeadlessRunner& run = u.runner;
+    plat::EventSystem& input = u.input;
     BattleManager* battle = nullptr;
     CombatManager* combat = nullptr;
 };
