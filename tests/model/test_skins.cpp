@@ -299,7 +299,7 @@ TEST_F(ProjectileTest, TheAttackClipLaunchesOneShotPerAttack) {
         EXPECT_EQ(shots(), 2u);
         attack();
         runner.step(2);  // cut short by a hit before the shot leaves
-        for (plat::Animator* a : hero->getComponentsInChildren<plat::Animator>()) a->setTrigger("Hit");
+        for (plat::Animator* a : hero->getComponentsInChildren<plat::Animator>()) a->setTrigger("Hurt");
         runner.runFor(1);
         EXPECT_EQ(shots(), 2u);
         plat::destroy(hero);
