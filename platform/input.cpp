@@ -105,17 +105,23 @@ void EventSystem::textInput(std::string t) {
 }
 
 SceneObject* EventSystem::pressTarget(const Hit& hit) {
-    // Through a world overlay to what lies under it in the world.
-    return hit.ui && !hit.takenByUI ? hit.world : hit.object;
+    // A control, also one under a world overlay; else through the overlays to the world.
+    if (hit.takenByUI) return hit.control;
+    return hit.ui ? hit.world : hit.object;
 }
 
 EventSystem::Hit EventSystem::raycast(Vec2 screen) const {
     Hit hit;
-    if (SceneObject* o = raycastUI(world_, screen)) {
-        hit.object = o;
-        hit.ui = true;
-        hit.takenByUI = !findHandler<WorldOverlay>(o);
-        if (hit.takenByUI) return hit;
+    for (SceneObject* o : raycastAllUI(world_, screen)) {
+        if (!hit.ui) {
+            hit.object = o;
+            hit.ui = true;
+        }
+        if (!findHandler<WorldOverlay>(o)) {
+            hit.control = o;
+            hit.takenByUI = true;
+            return hit;
+        }
     }
     if (const Camera* cam = Camera::main(world_)) hit.world = cam->raycast(screen);
     if (!hit.ui) hit.object = hit.world;

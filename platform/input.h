@@ -24,8 +24,8 @@
 // down at a press on them, up at the release to the object that had the press.
 // The field: a press that a UI element takes never reaches the world objects behind it. A UI
 // element that stands over a world object for drags and drops only (a component implementing
-// WorldOverlay, as a card's drop target over a unit) takes no presses: what lies under it in the
-// world is hovered and pressed as if it were not there.
+// WorldOverlay, as a card's drop target over a unit) takes no presses: they go to the control
+// under it, else to what lies under it in the world, as if it were not there.
 // Presses of the frame: every press delivered in this frame's input phase is kept, with whether
 // the UI took it, until the next input phase (pressesThisFrame), so a press and its release in
 // one frame (a quick tap, a touchpad's tap-to-click) still count as a press in this frame.
@@ -180,10 +180,11 @@ class EventSystem {
     float dragThreshold = 10;  // pixels
 
     struct Hit {
-        SceneObject* object = nullptr;  // the topmost UI element, else the world object
+        SceneObject* object = nullptr;  // the topmost UI element (hover, drops), else the world object
         bool ui = false;
-        bool takenByUI = false;        // a UI element that is not a WorldOverlay is under the point
-        SceneObject* world = nullptr;  // the world object under the point, unless the UI took it
+        bool takenByUI = false;          // a UI element that is not a WorldOverlay is under the point
+        SceneObject* control = nullptr;  // the topmost such element: it takes presses
+        SceneObject* world = nullptr;    // the world object under the point, unless the UI took it
     };
     Hit raycast(Vec2 screen) const;
 

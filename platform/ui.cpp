@@ -536,12 +536,18 @@ std::vector<UIDrawItem> uiDrawList(World& world) {
 }
 
 SceneObject* raycastUI(World& world, Vec2 p) {
+    const std::vector<SceneObject*> hits = raycastAllUI(world, p);
+    return hits.empty() ? nullptr : hits.front();
+}
+
+std::vector<SceneObject*> raycastAllUI(World& world, Vec2 p) {
     std::vector<UIDrawItem> items = uiDrawList(world);
+    std::vector<SceneObject*> hits;
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
         if (it->graphic->raycastTarget && it->blocksRaycasts && it->rect.contains(p) && it->clip.contains(p))
-            return &it->graphic->gameObject();
+            hits.push_back(&it->graphic->gameObject());
     }
-    return nullptr;
+    return hits;
 }
 
 }  // namespace plat

@@ -439,6 +439,8 @@ std::vector<UIDrawItem> uiDrawList(World& world);
 
 // The topmost raycast target under a screen point, or null.
 SceneObject* raycastUI(World& world, Vec2 screenPoint);
+// Every raycast target under a screen point, topmost first.
+std::vector<SceneObject*> raycastAllUI(World& world, Vec2 screenPoint);
 
 // Number of characters (code points) in UTF-8 text, for limits and masks.
 std::size_t utf8Length(const std::string& text);

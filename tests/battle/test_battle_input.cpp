@@ -137,6 +137,32 @@ TEST_F(BattleInput, ATapWithinOneFramePlaysThePickedCardOnTheUnit) {
     EXPECT_EQ(hero.savedTargetGlyphwright.get(), &enemy.gameObject());
 }
 
+// A card dragged onto a unit: its drop target, over the hand's cards, aims the card at the unit as
+// the pointer enters it, and the release plays it.
+TEST_F(BattleInput, ACardDraggedOntoAUnitIsAimedAtItAndPlayed) {
+    Glyphwright& hero = toPlayersTurn();
+    AbilityButton* card = strikeCard();
+    ASSERT_NE(card, nullptr);
+    const plat::Ref<Ability> picked = card->ability;
+    Glyphwright& enemy = *living(2).front();
+    const plat::Vec2 from = onControl(card->gameObject());
+    const plat::Vec2 to = onControl(*enemy.cardDropArea);
+    input.pointerDown(from);
+    run.step();
+    for (int step = 1; step <= 10; ++step) {
+        const float t = static_cast<float>(step) / 10;
+        input.pointerMove({from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t});
+        run.step();
+    }
+    EXPECT_EQ(combat->currentTarget.get(), &enemy.gameObject()) << "aimed by the drop target";
+    const std::size_t started = actionsStarted();
+    input.pointerUp(to);
+    run.step();
+    EXPECT_EQ(actionsStarted(), started + 1);
+    EXPECT_EQ(hero.castingAbility, picked);
+    EXPECT_EQ(hero.savedTargetGlyphwright.get(), &enemy.gameObject());
+}
+
 // While the player aims a card, every unit on the field is under no control or panel: a tap on
 // the middle of its picture, or on its head, reaches it (its drop target lets the press through).
 TEST_F(BattleInput, EveryUnitIsOpenToATapWhileACardIsAimed) {

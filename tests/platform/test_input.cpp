@@ -264,6 +264,8 @@ TEST_F(InputTest, PressesOfTheFrameKeepWhetherTheUiTookThem) {
     button->addComponent<plat::Button>()->onClick.addListener([&] { ++clicks; });
     SceneObject* overlay = u.image("Overlay", canvas, {600, 300, 100, 100});
     overlay->addComponent<Overlay>()->log = &log;
+    // An overlay over a control does not take its presses either.
+    u.image("OverButton", canvas, {0, 0, 100, 100})->addComponent<Overlay>()->log = &log;
     auto presses = [&] {
         std::vector<std::pair<float, bool>> out;
         for (const auto& p : u.input.pressesThisFrame()) out.emplace_back(p.position.x, p.takenByUI);
@@ -276,6 +278,7 @@ TEST_F(InputTest, PressesOfTheFrameKeepWhetherTheUiTookThem) {
     EXPECT_EQ(presses(), (Presses{{640.0f, false}}));
     EXPECT_EQ(log, (Strings{"Overlay.enter", "Unit.mouseEnter", "Unit.down", "Unit.mouseDown", "Unit.up",
                             "Unit.click", "Unit.mouseUp"}));
+    EXPECT_EQ(clicks, 0);
     u.runner.step();
     EXPECT_TRUE(presses().empty());  // only the frame that delivered them
 
