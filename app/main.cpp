@@ -25,7 +25,6 @@
 #include "battle/battle_manager.h"
 #include "battle/practice_battle.h"
 #include "battle/scenes.h"
-#include "battle/simple_decision_list.h"
 #include "frontend/music_manager.h"
 #include "frontend/scenes.h"
 #include "game/register.h"
@@ -155,13 +154,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "glyphwrights: the battle does not load: %s\n", e.what());
         return 1;
     }
-    // Team 2 has no decision lists of its own yet: give each unit the simple list as it appears.
-    SimpleDecisionList::lists = {{2, {"strike"}}};
-    if (autoplay) SimpleDecisionList::lists[1] = {"strike"};
-    world.addFrameHook(plat::FramePhase::Input, [autoplay](plat::World& w) {
-        SimpleDecisionList::equip(w);
-        if (autoplay) autoplayTurn(w);
-    });
+    // Each unit plays by its own decision list, or by the simple list where it has none yet.
+    if (autoplay) world.addFrameHook(plat::FramePhase::Input, [](plat::World& w) { autoplayTurn(w); });
     plat::setVideoBackend(std::make_unique<plat::FfmpegVideoBackend>());
     // The music player and the shared sound source live for the whole run; the main menu makes
     // them once it exists, until then the start does. The intro's next scene is its SceneName.

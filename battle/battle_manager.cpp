@@ -9,6 +9,7 @@
 
 #include "battle/ability_button.h"
 #include "battle/battle_results.h"
+#include "battle/simple_decision_list.h"
 #include "battle/tutorial_overlay.h"
 #include "battle/ui_manager.h"
 #include "model/ability.h"
@@ -220,9 +221,10 @@ void BattleManager::handOverToDecisionList(Glyphwright& unit) {
 
     AIInterface* decisionList = unit.gameObject().getComponent<AIInterface>();
     if (!decisionList) {
-        plat::debugLog(unit.displayName + " has no decision list");
-        giveUp();
-        return;
+        // Not every unit brings a list of its own yet: one without plays by the simple list,
+        // which stays on it, so this is said once per unit.
+        plat::debugLog(unit.displayName + " has no decision list of its own and plays by the simple list");
+        decisionList = unit.gameObject().addComponent<SimpleDecisionList>();
     }
     try {
         decisionList->startAITurn();
@@ -238,8 +240,9 @@ void BattleManager::handOverToDecisionList(Glyphwright& unit) {
 }
 
 bool BattleManager::canAutoTurn() const {
-    const Glyphwright* unit = glyphwrightOf(currentCharacter);
-    return unit && unit->gameObject().getComponent<AIInterface>();
+    // Every unit has a list to hand the turn to: its own, or the simple list that stands in for
+    // one not written yet (handOverToDecisionList).
+    return glyphwrightOf(currentCharacter) != nullptr;
 }
 
 void BattleManager::autoTurn() {

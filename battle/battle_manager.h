@@ -103,7 +103,7 @@ class BattleManager : public BattleController {
     void discardAbilityAndDraw() override;
     // Hands the acting unit of either team to its decision list (the auto-combat button).
     void autoTurn();
-    // The acting unit carries a decision list for autoTurn.
+    // There is an acting unit for autoTurn to hand over.
     bool canAutoTurn() const;
     // Tutorial overlay messages, reached by name.
     void continueTutorialStepThree();

@@ -11,7 +11,11 @@ void SimpleDecisionList::startAITurn() {
     BattleManager& bm = *plat::find("BattleManager")->getComponent<BattleManager>();
     CombatManager& cm = *plat::find("CombatManager")->getComponent<CombatManager>();
     const auto& list = lists[me.teamNumber];
-    const std::string decision = list.empty() ? "strike" : list[played[me.teamNumber]++ % list.size()];
+    // A team played by its units' own lists ("ai") gives this list only to a unit without one:
+    // it strikes, like a unit of a team with no script.
+    const bool ownLists = list.size() == 1 && list[0] == "ai";
+    const std::string decision =
+        list.empty() || ownLists ? "strike" : list[played[me.teamNumber]++ % list.size()];
 
     plat::Ref<plat::SceneObject> card;
     if (decision == "strike") {

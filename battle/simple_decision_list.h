@@ -1,6 +1,7 @@
 // A plain decision list that plays a battle side from a short script, one entry per turn,
 // cycling. It stands in for the per-class decision lists: the headless battle runner plays both
-// sides with it, and the game gives it to every team-2 unit that carries no list of its own.
+// sides with it, and the battle hands it to any unit that carries no list of its own when that
+// unit's turn is first handed over (BattleManager::handOverToDecisionList), which then strikes.
 //   strike   the first affordable offensive card of the hand at the first living enemy; with
 //            none, the first card is discarded once and the hand looked at again
 //   cardN    the card at hand position N (0-3), at the first living enemy for an offensive card,

@@ -31,14 +31,6 @@ void showNumber(const Glyphwright& unit, int n, bool crit = false) {
     }
 }
 
-bool holdsEffectNamed(const std::vector<plat::Ref<plat::SceneObject>>& list, const char* name) {
-    for (const auto& o : list) {
-        const AbilityEffect* e = AbilityEffect::of(o);
-        if (e && e->abilityEffectName == name) return true;
-    }
-    return false;
-}
-
 // The level factor of a hit, widened before it meets a double.
 double levelFactor(int level) {
     return static_cast<double>(AbilityEffect::levelFactor(level));
@@ -207,8 +199,8 @@ void Ability::executeBaseAbility() {
     // Only a positive hit meets the shields: the absorption rule would grow a shield on a negative
     // number and report "(0 Absorbed)" for a hit of nothing.
     if (offense && finalDamage > 0 && DamageShield::hasActiveShield(f)) adjustFinalDamageDueToShields(f);
-    if (enemy && holdsEffectNamed(f.debuffs, AbilityEffect::kLifeLeech)) healAttackerOnHit(f);
-    if (enemy && holdsEffectNamed(f.buffs, AbilityEffect::kRetaliation)) damageAttackerOnHit(f);
+    if (enemy && AbilityEffect::listHolds(f.debuffs, AbilityEffect::kLifeLeech)) healAttackerOnHit(f);
+    if (enemy && AbilityEffect::listHolds(f.buffs, AbilityEffect::kRetaliation)) damageAttackerOnHit(f);
 
     f.currentHealth -= finalDamage;
     if (acting->singleAttackBonusDamage > 0 && offense) acting->singleAttackBonusDamage = 0;

@@ -1,5 +1,6 @@
 #include "model/ability_effect.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "model/ability_effect_icon.h"
@@ -71,6 +72,14 @@ std::string AbilityEffect::teamColor(const Glyphwright& unit) {
 AbilityEffect* AbilityEffect::of(const plat::Ref<plat::SceneObject>& effectObject) {
     plat::SceneObject* o = effectObject.get();
     return o ? o->getComponent<AbilityEffect>() : nullptr;
+}
+
+bool AbilityEffect::listHolds(const std::vector<plat::Ref<plat::SceneObject>>& effects,
+                              std::string_view name) {
+    return std::any_of(effects.begin(), effects.end(), [&](const plat::Ref<plat::SceneObject>& o) {
+        const AbilityEffect* e = of(o);
+        return e && e->abilityEffectName == name;
+    });
 }
 
 Glyphwright& AbilityEffect::holder() {

@@ -20,6 +20,8 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/asset.h"
 #include "platform/math.h"
@@ -85,6 +87,8 @@ class AbilityEffect : public plat::Component, public AbilityEffectInterface {
     static std::string teamColor(const Glyphwright& unit);
     // The effect component of a listed effect object, or null.
     static AbilityEffect* of(const plat::Ref<plat::SceneObject>& effectObject);
+    // Whether a unit's buffs or debuffs list holds an effect of exactly that name.
+    static bool listHolds(const std::vector<plat::Ref<plat::SceneObject>>& effects, std::string_view name);
 
   protected:
     // The holder; throws when the effect was not made under a unit.

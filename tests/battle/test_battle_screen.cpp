@@ -439,10 +439,10 @@ TEST_F(ScreenButtons, TurnControlsShowTogetherAndEndTurnEndsTheTurn) {
     battle->currentCharacter = &hero.gameObject();
     ui->showEndTurnButton();
     EXPECT_TRUE(ui->endTurnButton->activeSelf());
-    EXPECT_FALSE(ui->autoCombatButton->activeSelf()) << "no decision list: Auto would do nothing";
+    // Even a unit without a list of its own: the simple list stands in for it.
+    EXPECT_TRUE(ui->autoCombatButton->activeSelf());
     EXPECT_TRUE(ui->deckHolderContainer->activeSelf());
     auto* list = hero.gameObject().addComponent<CountingList>();
-    ui->showEndTurnButton();
     ASSERT_TRUE(ui->autoCombatButton->activeSelf());
     click(centre(*ui->autoCombatButton));
     EXPECT_EQ(list->turns, 1);

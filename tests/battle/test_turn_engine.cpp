@@ -828,7 +828,8 @@ TEST_F(TurnEngine, AComputerUnitWithoutAWorkingDecisionListEndsItsTurn) {
         const char* logged;
     };
     const Row rows[] = {
-        {"no decision list", [](plat::SceneObject&) {}, "Lost has no decision list"},
+        {"no decision list: the simple list, with nothing to play", [](plat::SceneObject&) {},
+         "Lost has no decision list of its own and plays by the simple list"},
         {"only the base list", [](plat::SceneObject& o) { o.addComponent<AIManager>(); },
          "The decision list of Lost failed: AIManager::startAITurn is not implemented"},
         {"a list that leaves the turn open",
