@@ -89,7 +89,7 @@ void AIManager::setAbilities() {
     const Glyphwright& own = ownUnit();
     allAbilities.clear();
     for (const auto& card : own.abilitiesInHand) {
-        Ability* a = card ? card->getComponent<Ability>() : nullptr;
+        Ability* a = abilityOf(card);
         if (a && a->levelUnlock <= own.level && !a->disabled) allAbilities.emplace_back(a);
     }
 }
@@ -159,7 +159,7 @@ void AIManager::setBattleClarityPool() {
 bool AIManager::hasDefensiveAbilities() {
     bool added = false;
     for (const auto& card : ownUnit().abilitiesInHand) {
-        Ability* a = card ? card->getComponent<Ability>() : nullptr;
+        Ability* a = abilityOf(card);
         if (a && a->type == "defense") {
             defensiveAbilites.emplace_back(a);
             added = true;

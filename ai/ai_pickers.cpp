@@ -15,10 +15,6 @@
 
 namespace {
 
-Ability* cardOf(const plat::Ref<plat::SceneObject>& o) {
-    return o ? o->getComponent<Ability>() : nullptr;
-}
-
 std::vector<Glyphwright*> unitsOf(const std::vector<plat::Ref<plat::SceneObject>>& objects) {
     std::vector<Glyphwright*> out;
     for (const auto& o : objects) {
@@ -80,7 +76,7 @@ namespace {
 // check) has no cast time.
 Ability* killingCard(const Glyphwright& acting, Glyphwright& enemy, int clarity, bool instantOnly) {
     for (const auto& o : acting.abilitiesInHand) {
-        Ability* card = cardOf(o);
+        Ability* card = abilityOf(o);
         if (!card) continue;
         const int forecast = card->getInitialDamage(enemy);
         if (instantOnly && card->castTime != 0) continue;
@@ -108,7 +104,7 @@ void AIManager::checkForCastTimeKill() {
 
 Ability* AIManager::firstAffordableHandCard(bool Ability::*flag) const {
     for (const auto& o : actingUnit().abilitiesInHand) {
-        Ability* card = cardOf(o);
+        Ability* card = abilityOf(o);
         if (card && card->*flag && affordable(*card)) return card;
     }
     return nullptr;

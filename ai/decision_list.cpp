@@ -116,9 +116,7 @@ void AIManager::discardAndRetry() {
     // One of the first three cards; the fourth is never traded.
     const int position = plat::random("ai").range(0, 3);
     const auto& hand = ownUnit().abilitiesInHand;
-    Ability* card = static_cast<std::size_t>(position) < hand.size() && hand[position]
-                        ? hand[position]->getComponent<Ability>()
-                        : nullptr;
+    Ability* card = static_cast<std::size_t>(position) < hand.size() ? abilityOf(hand[position]) : nullptr;
     if (!card) throw AITurnError("no card at hand position " + plat::formatInt(position) + " to discard");
     BattleController& bm = battle();
     combat().selectedAbility = card;
