@@ -80,19 +80,17 @@ class AIBattle : public test_support::FakeBattle {
 // The world of one test: a battle controller of the given class (the fake above, or the real turn
 // engine's SteppedBattle), the combat resolver, and helpers that make units and cards.
 template <class Battle>
-struct BattleWorld {
-    plat::TestServices services;
-    plat::World w;
-    plat::HeadlessRunner run{w};
-    Battle* bm = nullptr;
-    CombatManager* cm = nullptr;
+struct BattleWorld : combat_test::BasicCombatWorld<Battle> {
+    using Base = combat_test::BasicCombatWorld<Battle>;
+    using Base::bm;
+    using Base::cm;
+    using Base::run;
+    using Base::services;
+    using Base::w;
 
-    explicit BattleWorld(std::uint64_t seed = plat::RandomService::kDefaultTestSeed) : services(seed) {
-        PlayerStatus::experience = 500;  // not the first battle
-        LevelManager::level = 0;         // practice: no campaign multiplier
-        bm = w.create("BattleManager")->addComponent<Battle>();
-        cm = w.create("CombatManager")->addComponent<CombatManager>();
-        run.step();  // the resolver's start: controller found, pools set
+    explicit BattleWorld(std::uint64_t seed = plat::RandomService::kDefaultTestSeed) {
+        services.randomService().reseed(seed);
+        LevelManager::level = 0;  // practice: no campaign multiplier
         cm->playerRunicCharge = cm->opponentRunicCharge = 50;
     }
     ~BattleWorld() {
@@ -101,31 +99,24 @@ struct BattleWorld {
     }
 
     Glyphwright& unit(const std::string& name, int team, int health = 100, int maxHealth = 100) {
-        plat::SceneObject* o = w.create(name);
-        o->tag = "Glyphwright";
-        auto* g = o->addComponent<Glyphwright>();
-        g->displayName = name;
-        g->teamNumber = team;
-        g->originalHealth = maxHealth;
-        g->maxHealth = maxHealth;
-        g->currentHealth = health;
-        g->initiative = 10;
-        g->level = 1;
-        bm->activeGlyphwrights.emplace_back(o);
-        return *g;
+        Glyphwright& g = Base::unit(name, team, health, maxHealth);
+        g.level = 1;
+        return g;
     }
 
     // A card in the unit's hand (and among its equipped abilities).
     RecordingAbility& card(Glyphwright& owner, const std::string& name, const std::string& type,
                            int damage = 10, int focusCost = 0, int castTime = 0) {
-        RecordingAbility& a = cardObject(&owner.gameObject(), name, type, damage, focusCost, castTime);
-        owner.selectedAbilities.emplace_back(&a.gameObject());
-        owner.abilitiesInHand.emplace_back(&a.gameObject());
+        RecordingAbility& a = Base::ability(owner, name, type);
+        a.damage = damage;
+        a.focusCost = focusCost;
+        a.castTime = castTime;
         return a;
     }
     // A card in the unit's draw pile.
     RecordingAbility& deckCard(Glyphwright& owner, const std::string& name, const std::string& type) {
-        RecordingAbility& a = cardObject(&owner.gameObject(), name, type, 10, 0, 0);
+        RecordingAbility& a = card(owner, name, type);
+        owner.abilitiesInHand.pop_back();
         owner.abilityDeck.emplace_back(&a.gameObject());
         return a;
     }
@@ -133,7 +124,11 @@ struct BattleWorld {
     RecordingAbility& fieldCard(const std::string& name, int focusCost = 0) {
         plat::SceneObject* holder = w.find("Templates");
         if (!holder) holder = w.create("Templates");
-        return cardObject(holder, name, "offense", 10, focusCost, 0);
+        auto* a = w.create(name, holder)->template addComponent<RecordingAbility>();
+        a->abilityName = name;
+        a->type = "offense";
+        a->focusCost = focusCost;
+        return *a;
     }
 
     // A status effect object under the unit, in its buffs or debuffs list.
@@ -181,22 +176,20 @@ struct BattleWorld {
             out += out.empty() ? "failed" : " + failed";
         return out.empty() ? "gave up" : out;
     }
-
-  private:
-    RecordingAbility& cardObject(plat::SceneObject* parent, const std::string& name, const std::string& type,
-                                 int damage, int focusCost, int castTime) {
-        plat::SceneObject* o = w.create(name, parent);
-        auto* a = o->addComponent<RecordingAbility>();
-        a->abilityName = name;
-        a->type = type;
-        a->damage = damage;
-        a->focusCost = focusCost;
-        a->castTime = castTime;
-        return *a;
-    }
 };
 
 using AIWorld = BattleWorld<AIBattle>;
+
+// Me acts for team 2 beside Pal (70 of 100); the enemies are E1 (80), E2 (60) and E3 (70).
+struct Scene : AIWorld {
+    Glyphwright& me = unit("Me", 2);
+    Glyphwright& pal = unit("Pal", 2, 70);
+    Glyphwright& e1 = unit("E1", 1, 80);
+    Glyphwright& e2 = unit("E2", 1, 60);
+    Glyphwright& e3 = unit("E3", 1, 70);
+
+    void stealthAll() { e1.isStealthed = e2.isStealthed = e3.isStealthed = true; }
+};
 
 inline std::vector<std::string> namesOf(const std::vector<plat::Ref<plat::SceneObject>>& objects) {
     std::vector<std::string> out;

@@ -1,5 +1,6 @@
 // The shared pickers: each table maps a small set-up to the card and target chosen ("Card on
 // Unit"), a half-made choice ("- on Unit"), "nothing", or "fails" when the picker fails the turn.
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -8,15 +9,6 @@
 
 namespace ai_test {
 namespace {
-
-// Me acts for team 2 beside Pal (70 of 100); the enemies are E1 (80), E2 (60) and E3 (70).
-struct Scene : AIWorld {
-    Glyphwright& me = unit("Me", 2);
-    Glyphwright& pal = unit("Pal", 2, 70);
-    Glyphwright& e1 = unit("E1", 1, 80);
-    Glyphwright& e2 = unit("E2", 1, 60);
-    Glyphwright& e3 = unit("E3", 1, 70);
-};
 
 using Arrange = std::function<void(Scene&)>;
 using Picker = void (AIManager::*)();
@@ -39,17 +31,20 @@ struct Case {
     std::string expected;
 };
 
+// A set-up read by N pickers.
+template <std::size_t N>
+struct Row {
+    const char* what;
+    Arrange setup;
+    std::array<const char*, N> expected;
+};
+
 void expectAll(const std::vector<Case>& cases, Picker picker, const char* pickerName) {
     for (const Case& c : cases) EXPECT_EQ(pick(c.setup, picker), c.expected) << pickerName << ": " << c.what;
 }
 
 TEST(AIPickers, PreferredEnemy) {
-    struct Row {
-        const char* what;
-        Arrange setup;
-        const char* expected;
-    };
-    const Row rows[] = {
+    const Case rows[] = {
         {"the lowest health", [](Scene&) {}, "E2"},
         {"two taunting enemies: the first, even stealthed",
          [](Scene& s) {
@@ -92,7 +87,7 @@ TEST(AIPickers, PreferredEnemy) {
         {"equal health keeps the earlier", [](Scene& s) { s.e1.currentHealth = 60; }, "E1"},
         {"no enemy", [](Scene& s) { s.e1.inactive = s.e2.inactive = s.e3.inactive = true; }, "nothing"},
     };
-    for (const Row& r : rows) {
+    for (const Case& r : rows) {
         Scene s;
         r.setup(s);
         const Glyphwright* enemy = s.view(s.me).getLowestHealthGlyphwright();
@@ -101,13 +96,8 @@ TEST(AIPickers, PreferredEnemy) {
 }
 
 TEST(AIPickers, KillChecks) {
-    struct Row {
-        const char* what;
-        Arrange setup;
-        const char* instant;
-        const char* castTime;
-    };
-    const Row rows[] = {
+    const Row<2> rows[] = {
+        // instant kill, cast-time kill
         {"a forecast equal to the health kills", [](Scene& s) { s.card(s.me, "Shot", "offense", 60); },
          "Shot on E2", "Shot on E2"},
         {"one short does not", [](Scene& s) { s.card(s.me, "Shot", "offense", 59); }, "nothing", "nothing"},
@@ -141,13 +131,13 @@ TEST(AIPickers, KillChecks) {
         {"no preferred enemy",
          [](Scene& s) {
              s.card(s.me, "Shot", "offense", 90);
-             s.e1.isStealthed = s.e2.isStealthed = s.e3.isStealthed = true;
+             s.stealthAll();
          },
          "nothing", "fails"},
     };
-    for (const Row& r : rows) {
-        EXPECT_EQ(pick(r.setup, &AIManager::checkForInstantKill), r.instant) << "instant: " << r.what;
-        EXPECT_EQ(pick(r.setup, &AIManager::checkForCastTimeKill), r.castTime) << "cast time: " << r.what;
+    for (const auto& r : rows) {
+        EXPECT_EQ(pick(r.setup, &AIManager::checkForInstantKill), r.expected[0]) << "instant: " << r.what;
+        EXPECT_EQ(pick(r.setup, &AIManager::checkForCastTimeKill), r.expected[1]) << "cast time: " << r.what;
     }
 }
 
@@ -207,14 +197,8 @@ TEST(AIPickers, StunAndInterrupt) {
 }
 
 TEST(AIPickers, Heals) {
-    struct Row {
-        const char* what;
-        Arrange setup;
-        const char* instant;
-        const char* castTime;
-        const char* largest;
-    };
-    const Row rows[] = {
+    const Row<3> rows[] = {
+        // instant full heal, cast-time full heal, largest heal
         {"a heal that fills the ally exactly", [](Scene& s) { s.card(s.me, "Mend", "defense", -30); },
          "Mend on Pal", "nothing", "Mend on Pal"},
         {"one short is no full heal, but still the largest",
@@ -255,15 +239,14 @@ TEST(AIPickers, Heals) {
         {"offence cards are not heals", [](Scene& s) { s.card(s.me, "Shot", "offense", -30); }, "nothing",
          "nothing", "nothing"},
     };
-    for (const Row& r : rows) {
-        EXPECT_EQ(pick(r.setup, &AIManager::checkForInstantHeal), r.instant) << "instant: " << r.what;
-        EXPECT_EQ(pick(r.setup, &AIManager::checkForCastTimeHeal), r.castTime) << "cast time: " << r.what;
-        EXPECT_EQ(pick(r.setup, &AIManager::castLargestHeal), r.largest) << "largest: " << r.what;
+    for (const auto& r : rows) {
+        EXPECT_EQ(pick(r.setup, &AIManager::checkForInstantHeal), r.expected[0]) << "instant: " << r.what;
+        EXPECT_EQ(pick(r.setup, &AIManager::checkForCastTimeHeal), r.expected[1]) << "cast time: " << r.what;
+        EXPECT_EQ(pick(r.setup, &AIManager::castLargestHeal), r.expected[2]) << "largest: " << r.what;
     }
 }
 
 TEST(AIPickers, FirstViableCard) {
-    auto stealthAll = [](Scene& s) { s.e1.isStealthed = s.e2.isStealthed = s.e3.isStealthed = true; };
     expectAll(
         {
             {"an offence card on the preferred enemy", [](Scene& s) { s.card(s.me, "Shot", "offense"); },
@@ -283,9 +266,9 @@ TEST(AIPickers, FirstViableCard) {
             {"a card that is not playable is not viable",
              [](Scene& s) { s.card(s.me, "Locked", "offense").levelUnlock = 9; }, "nothing"},
             {"an offence card without a preferred enemy",
-             [&](Scene& s) {
+             [](Scene& s) {
                  s.card(s.me, "Shot", "offense");
-                 stealthAll(s);
+                 s.stealthAll();
              },
              "fails"},
         },
@@ -325,7 +308,7 @@ TEST(AIPickers, StrongestAttack) {
             {"no preferred enemy for the strongest card",
              [](Scene& s) {
                  s.card(s.me, "A", "offense", 20);
-                 s.e1.isStealthed = s.e2.isStealthed = s.e3.isStealthed = true;
+                 s.stealthAll();
              },
              "fails"},
         },
@@ -354,14 +337,8 @@ TEST(AIPickers, CardLookups) {
 }
 
 TEST(AIPickers, BuffedEnemy) {
-    struct Row {
-        const char* what;
-        Arrange setup;
-        const char* plain;
-        const char* skipping;
-        const char* tauntFirst;
-    };
-    const Row rows[] = {
+    const Row<3> rows[] = {
+        // plain, skipping stealthed, taunt first
         {"nobody buffed", [](Scene&) {}, "nothing", "nothing", "nothing"},
         {"a buff flag or a buff effect; the lower health wins",
          [](Scene& s) {
@@ -390,14 +367,14 @@ TEST(AIPickers, BuffedEnemy) {
          },
          "E2", "E2", "E3"},
     };
-    for (const Row& r : rows) {
+    for (const auto& r : rows) {
         Scene s;
         r.setup(s);
         AIManager& ai = s.view(s.me);
         auto name = [](const Glyphwright* g) { return g ? g->displayName : std::string("nothing"); };
-        EXPECT_EQ(name(ai.buffedEnemy(AIManager::BuffedPick::Plain)), r.plain) << r.what;
-        EXPECT_EQ(name(ai.buffedEnemy(AIManager::BuffedPick::SkippingStealthed)), r.skipping) << r.what;
-        EXPECT_EQ(name(ai.buffedEnemy(AIManager::BuffedPick::TauntFirst)), r.tauntFirst) << r.what;
+        EXPECT_EQ(name(ai.buffedEnemy(AIManager::BuffedPick::Plain)), r.expected[0]) << r.what;
+        EXPECT_EQ(name(ai.buffedEnemy(AIManager::BuffedPick::SkippingStealthed)), r.expected[1]) << r.what;
+        EXPECT_EQ(name(ai.buffedEnemy(AIManager::BuffedPick::TauntFirst)), r.expected[2]) << r.what;
     }
 }
 

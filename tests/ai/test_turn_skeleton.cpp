@@ -15,14 +15,9 @@ namespace {
 
 constexpr const char* kArbalistError = "THERE WAS AN ERROR USING ARBALIST AI";
 
-// The Arbalist (team 2, pool 50) beside Pal (70 of 100) against E1 (80), E2 (60) and E3 (70).
-// Its card fields name cards outside the hand, as a unit template's fields do.
-struct ArbalistScene : AIWorld {
-    Glyphwright& me = unit("Arbalist", 2);
-    Glyphwright& pal = unit("Pal", 2, 70);
-    Glyphwright& e1 = unit("E1", 1, 80);
-    Glyphwright& e2 = unit("E2", 1, 60);
-    Glyphwright& e3 = unit("E3", 1, 70);
+// The Arbalist's list on Me (pool 50). Its card fields name cards outside the hand, as a unit
+// template's fields do.
+struct ArbalistScene : Scene {
     ArbalistAI& ai = *me.gameObject().addComponent<ArbalistAI>();
 
     struct Numbers {
@@ -48,8 +43,6 @@ struct ArbalistScene : AIWorld {
         }
         return card(me, name, "selfcast", damage);
     }
-    void stealthAll() { e1.isStealthed = e2.isStealthed = e3.isStealthed = true; }
-
     std::string playTurn() {
         act(me);
         static_cast<AIInterface&>(ai).startAITurn();
@@ -183,7 +176,7 @@ TEST(TurnSkeleton, DiscardRetry) {
              oddHand(s, 0);
              s.deckCard(s.me, "Odd5", "selfcast");
          },
-         "Odd2 on Arbalist",
+         "Odd2 on Me",
          {"Odd1"}},
         {"no viable card after the trade: the nested run's guard ends the turn",
          2,

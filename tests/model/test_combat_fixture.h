@@ -58,21 +58,24 @@ class RecordingAbility : public Ability {
     std::string getDescription() override { return "Recorded"; }
 };
 
-struct CombatWorld {
+// The battle controller is the fake by default; the decision lists' tests give it a working
+// discard, and the hand-over tests the real turn engine.
+template <class Battle = FakeBattle>
+struct BasicCombatWorld {
     plat::World w;
     plat::TestServices services;
     plat::HeadlessRunner run{w};
-    FakeBattle* bm = nullptr;
+    Battle* bm = nullptr;
     CombatManager* cm = nullptr;
     int savedExperience = PlayerStatus::experience;
 
-    explicit CombatWorld(int playerExperience = 500) {
+    explicit BasicCombatWorld(int playerExperience = 500) {
         PlayerStatus::experience = playerExperience;
-        bm = w.create("BattleManager")->addComponent<FakeBattle>();
+        bm = w.create("BattleManager")->addComponent<Battle>();
         cm = w.create("CombatManager")->addComponent<CombatManager>();
         run.step();  // the resolver's start: controller found, pools set
     }
-    ~CombatWorld() { PlayerStatus::experience = savedExperience; }
+    ~BasicCombatWorld() { PlayerStatus::experience = savedExperience; }
 
     Glyphwright& unit(const std::string& name, int team, int health = 100, int maxHealth = 100) {
         plat::SceneObject* side = w.find(team == 1 ? "TeamOne" : "TeamTwo");
@@ -137,6 +140,8 @@ struct CombatWorld {
         return out;
     }
 };
+
+using CombatWorld = BasicCombatWorld<>;
 
 // The smallest battle: a hero of team 1 and a foe of team 2.
 struct HeroAndFoe {
