@@ -168,12 +168,13 @@ bool AIManager::hasDefensiveAbilities() {
     return added;
 }
 
-Glyphwright* AIManager::lowestHealthAlly() const {
+void AIManager::setLowestHealthFriendlyGlyphwright(
+    plat::Ref<Glyphwright>& lowestHealthFriendlyGlyphwright) const {
     Glyphwright* lowest = nullptr;
     forEachUnit(friendlyGlyphwrights, [&](Glyphwright& g) {
         if (!lowest || g.currentHealth < lowest->currentHealth) lowest = &g;
     });
-    return lowest;
+    lowestHealthFriendlyGlyphwright = lowest;
 }
 
 // ---------------------------------------------------------------- small tests

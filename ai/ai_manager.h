@@ -90,9 +90,9 @@ class AIManager : public plat::Component, public AIInterface {
     void setBattleClarityPool();
     // Appends the own unit's "defense" hand cards to defensiveAbilites; true when it added one.
     bool hasDefensiveAbilities();
-    // The ally with the lowest current health, the earlier on a tie; the lists that keep a
-    // lowestHealthFriendlyGlyphwright set it from this.
-    Glyphwright* lowestHealthAlly() const;
+    // Sets a list's lowestHealthFriendlyGlyphwright field to the ally with the lowest current
+    // health, the earlier on a tie.
+    void setLowestHealthFriendlyGlyphwright(plat::Ref<Glyphwright>& lowestHealthFriendlyGlyphwright) const;
 
     // ---- small tests
     bool enemyTeamHasActiveTaunt() const;  // stealth is not looked at

@@ -51,14 +51,15 @@ void AIManager::prologue(const DecisionList& list) {
     turnEnded_ = false;
     resetAIManager();
     mostDamagedAllyGlyphwright.reset();
-    if (list.lowestHealthAlly) list.lowestHealthAlly->reset();
+    if (list.lowestHealthFriendlyGlyphwright) list.lowestHealthFriendlyGlyphwright->reset();
     // Only appended to by hasDefensiveAbilities: a fresh list keeps it to this turn's hand.
     defensiveAbilites.clear();
     if (list.ownUnit) *list.ownUnit = &ownUnit();
     if (list.ownStep) list.ownStep();
     setAbilities();
     findFriendlyGlyphwrights();
-    if (list.lowestHealthAlly) *list.lowestHealthAlly = lowestHealthAlly();
+    if (list.lowestHealthFriendlyGlyphwright)
+        setLowestHealthFriendlyGlyphwright(*list.lowestHealthFriendlyGlyphwright);
     findEnemyGlyphwrights();
     for (ViewCount count : list.counts) {
         switch (count) {

@@ -144,8 +144,9 @@ struct Fallback {
 struct DecisionList {
     plat::Ref<Glyphwright>* ownUnit = nullptr;  // the list's own-unit field
     std::vector<ViewCount> counts;
-    plat::Ref<Glyphwright>* lowestHealthAlly = nullptr;  // set after the allies, where a list keeps one
-    std::function<void()> ownStep;                       // run once the own unit is set (an enrage)
+    plat::Ref<Glyphwright>* lowestHealthFriendlyGlyphwright =
+        nullptr;                    // set after the allies, in the lists with one
+    std::function<void()> ownStep;  // run once the own unit is set (an enrage)
     // Absent: no fallback step. Empty: no visible enemy gives the turn up at once.
     std::optional<std::vector<Fallback>> noVisibleEnemy;
     std::vector<rules::Rule> rules;

@@ -81,7 +81,12 @@ TEST(AIView, ExpectationsOnSixUnits) {
          },
          "0 Acting"},
         {"lowest health: a tie keeps the earlier ally", none,
-         [](SixUnits&, AIManager& ai) { return nameOf(ai.lowestHealthAlly()); }, "Acting"},
+         [](SixUnits&, AIManager& ai) {
+             plat::Ref<Glyphwright> lowest;
+             ai.setLowestHealthFriendlyGlyphwright(lowest);
+             return nameOf(lowest.get());
+         },
+         "Acting"},
         {"casting allies and enemies; fallen casters are not enemies", none,
          [](SixUnits&, AIManager& ai) {
              return join(namesOf(ai.castingGlyphwrights)) + " " +

@@ -335,7 +335,7 @@ TEST(TurnSkeleton, CountsAndTheLowestHealthAllyFollowTheList) {
         DecisionList l;
         l.ownUnit = &p.me;
         l.counts = {ViewCount::CastingEnemies, ViewCount::DamagedAllies};
-        l.lowestHealthAlly = &lowest;
+        l.lowestHealthFriendlyGlyphwright = &lowest;
         l.rules = {rules::rule({}, [](AIManager& ai) { ai.useFirstViableAbility(); })};
         return l;
     });
