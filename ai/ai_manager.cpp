@@ -94,6 +94,12 @@ void AIManager::setAbilities() {
     }
 }
 
+void AIManager::resetFriendlyView() {
+    mostDamagedAllyGlyphwright.reset();
+    friendlyGlyphwrights.clear();
+    defensiveAbilites.clear();
+}
+
 void AIManager::findFriendlyGlyphwrights() {
     const int team = actingUnit().teamNumber;
     friendlyGlyphwrights.clear();

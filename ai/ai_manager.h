@@ -88,6 +88,9 @@ class AIManager : public plat::Component, public AIInterface {
     int findNumberOfCastingGlyphwrights();
     int findNumberOfCastingEnemyGlyphwrights();  // stealth is not looked at
     void setBattleClarityPool();
+    // No most damaged ally, new empty ally and defence-card lists: the per-turn reset of the
+    // healers' lists (their resetDruidAI, resetPriestAI, ...).
+    void resetFriendlyView();
     // Appends the own unit's "defense" hand cards to defensiveAbilites; true when it added one.
     bool hasDefensiveAbilities();
     // Sets a list's lowestHealthFriendlyGlyphwright field to the ally with the lowest current
@@ -120,6 +123,13 @@ class AIManager : public plat::Component, public AIInterface {
     void checkForInstantHeal();
     void checkForCastTimeHeal();
     void castLargestHeal();
+    // The area heal of the lists that carry one: `areaHeal` on the most damaged ally when more
+    // than one ally is damaged, a "defense" hand card bears its name, its heal covers that ally's
+    // missing health, and it is affordable.
+    void checkForAreaHeal(const plat::Ref<Ability>& areaHeal);
+    // The end of every heal chain, each step while nothing is chosen: the cast-time heal, then the
+    // largest heal.
+    void finishHealChain();
     void useFirstViableAbility();
     void doMostDamage();
     // `ability` becomes the playable card of that name (or none), `target` the unit's object.
@@ -148,6 +158,9 @@ class AIManager : public plat::Component, public AIInterface {
     void playChoice();
     // Resets the combat state and ends the turn.
     void giveUp();
+    // Drops the choice so far, logs `line` (if any), and plays the first viable card at once;
+    // with none the turn fails.
+    void playFirstViable(const char* line);
 
   private:
     void cacheManagers();

@@ -181,6 +181,20 @@ void AIManager::castLargestHeal() {
 
 // ---------------------------------------------------------------- last resort and strongest attack
 
+void AIManager::checkForAreaHeal(const plat::Ref<Ability>& areaHeal) {
+    if (numberOfDamagedGlyphwrights <= 1) return;
+    // By name: the hand holds copies made from the templates, never the field's own object.
+    if (!hasAbility(areaHeal, defensiveAbilites)) return;
+    Glyphwright& ally = requireMostDamaged(mostDamagedAllyGlyphwright);
+    if (-areaHeal->damage < damageDelta(ally) || !affordable(*areaHeal)) return;
+    setAbilityAndTarget(areaHeal, ally);
+}
+
+void AIManager::finishHealChain() {
+    if (!choiceMade()) checkForCastTimeHeal();
+    if (!choiceMade()) castLargestHeal();
+}
+
 void AIManager::useFirstViableAbility() {
     // A copy: choosing writes `ability`, never this list, but the walk must not depend on that.
     const std::vector<plat::Ref<Ability>> cards = allAbilities;

@@ -50,10 +50,10 @@ void AIManager::runDecisionList(const DecisionList& list) {
 void AIManager::prologue(const DecisionList& list) {
     turnEnded_ = false;
     resetAIManager();
-    mostDamagedAllyGlyphwright.reset();
+    // defensiveAbilites is only appended to by hasDefensiveAbilities: a fresh list keeps it to
+    // this turn's hand, in every list.
+    resetFriendlyView();
     if (list.lowestHealthFriendlyGlyphwright) list.lowestHealthFriendlyGlyphwright->reset();
-    // Only appended to by hasDefensiveAbilities: a fresh list keeps it to this turn's hand.
-    defensiveAbilites.clear();
     if (list.ownUnit) *list.ownUnit = &ownUnit();
     if (list.ownStep) list.ownStep();
     setAbilities();
@@ -93,12 +93,18 @@ void AIManager::closingStep(const DecisionList& list) {
         return;
     }
     if (!ability || !target) {
-        if (list.incompleteChoiceLine) plat::debugLog(list.incompleteChoiceLine);
-        ability.reset();
-        target.reset();
-        useFirstViableAbility();
-        if (!ability) throw AITurnError("no card of the hand can be played");
+        playFirstViable(list.incompleteChoiceLine);
+        return;
     }
+    playChoice();
+}
+
+void AIManager::playFirstViable(const char* line) {
+    if (line) plat::debugLog(line);
+    ability.reset();
+    target.reset();
+    useFirstViableAbility();
+    if (!ability) throw AITurnError("no card of the hand can be played");
     playChoice();
 }
 
@@ -243,8 +249,7 @@ Test moreAlliesThan(int n) {
 
 Test healthAtMost(Pick unit, double f) {
     return [unit = std::move(unit), f](AIManager& ai, const Ability*) {
-        const Glyphwright& g = unit(ai);
-        return share(g, f) >= g.currentHealth;
+        return healthFractionAtMost(unit(ai), f);
     };
 }
 
@@ -286,6 +291,144 @@ Test lacksBuff(Pick unit, std::string name) {
     return [unit = std::move(unit), name = std::move(name)](AIManager& ai, const Ability*) {
         return !AbilityEffect::listHolds(unit(ai).buffs, name);
     };
+}
+
+const UnitTest damageRole = [](const Glyphwright& g) { return g.role == Glyphwright::ROLETYPE::Damage; };
+const UnitTest healerRole = [](const Glyphwright& g) { return g.role == Glyphwright::ROLETYPE::Healer; };
+const UnitTest damageRoleNotEnhanced = [](const Glyphwright& g) { return damageRole(g) && !g.isEnhanced; };
+const UnitTest damageRoleNotHasted = [](const Glyphwright& g) { return damageRole(g) && !g.isHasted; };
+const UnitTest withBonusDamage = [](const Glyphwright& g) { return g.bonusDamage > 0; };
+
+UnitTest withBuff(std::string name) {
+    return [name = std::move(name)](const Glyphwright& g) { return AbilityEffect::listHolds(g.buffs, name); };
+}
+
+bool healthFractionAtMost(const Glyphwright& unit, double f) {
+    return share(unit, f) >= unit.currentHealth;
+}
+
+namespace {
+
+bool anyWhere(const std::vector<plat::Ref<plat::SceneObject>>& units, const UnitTest& which) {
+    return std::any_of(units.begin(), units.end(), [&](const plat::Ref<plat::SceneObject>& o) {
+        const Glyphwright* g = glyphwrightOf(o);
+        return g && which(*g);
+    });
+}
+
+Glyphwright* lastWhere(const std::vector<plat::Ref<plat::SceneObject>>& units, const UnitTest& which) {
+    Glyphwright* last = nullptr;
+    for (const auto& o : units) {
+        Glyphwright* g = glyphwrightOf(o);
+        if (g && which(*g)) last = g;
+    }
+    return last;
+}
+
+}  // namespace
+
+Pick lastCastingAlly(UnitTest which) {
+    return [which = std::move(which)](AIManager& ai) -> Glyphwright& {
+        return require(lastWhere(ai.castingGlyphwrights, which), "casting ally of that kind");
+    };
+}
+
+const Pick guardedCaster = [](AIManager& ai) -> Glyphwright& {
+    for (const auto& o : ai.castingGlyphwrights) {
+        Glyphwright* g = glyphwrightOf(o);
+        if (g && healerRole(*g)) return *g;
+    }
+    return require(lastWhere(ai.castingGlyphwrights, [](const Glyphwright&) { return true; }),
+                   "casting ally");
+};
+
+Pick buffedPick(AIManager::BuffedPick variant) {
+    return
+        [variant](AIManager& ai) -> Glyphwright& { return require(ai.buffedEnemy(variant), "buffed enemy"); };
+}
+
+Test anyCastingAllyWhere(UnitTest which) {
+    return [which = std::move(which)](AIManager& ai, const Ability*) {
+        return anyWhere(ai.castingGlyphwrights, which);
+    };
+}
+
+Test anyCastingEnemyWhere(UnitTest which) {
+    return [which = std::move(which)](AIManager& ai, const Ability*) {
+        return anyWhere(ai.castingEnemyGlyphwrights, which);
+    };
+}
+
+Test noAllyWhere(UnitTest which) {
+    return [which = std::move(which)](AIManager& ai, const Ability*) {
+        return !anyWhere(ai.friendlyGlyphwrights, which);
+    };
+}
+
+Test anyOf(std::vector<Test> tests) {
+    return [tests = std::move(tests)](AIManager& ai, const Ability* card) {
+        return std::any_of(tests.begin(), tests.end(), [&](const Test& t) { return t(ai, card); });
+    };
+}
+
+Test moreCastingEnemiesThan(int n) {
+    return [n](AIManager& ai, const Ability*) { return ai.numberOfCastingEnemyGlyphwrights > n; };
+}
+
+Test enemiesCarrying(std::string debuff, int n) {
+    return [debuff = std::move(debuff), n](AIManager& ai, const Ability*) {
+        return ai.numberOfEnemiesWithDebuff(debuff) == n;
+    };
+}
+
+const Test enemyHasHealer = [](AIManager& ai, const Ability*) { return ai.enemyTeamHasHealer(); };
+const Test holdsDefenceCard = [](AIManager& ai, const Ability*) { return ai.hasDefensiveAbilities(); };
+
+Test hasBuffedPick(AIManager::BuffedPick variant) {
+    return [variant](AIManager& ai, const Ability*) { return ai.buffedEnemy(variant) != nullptr; };
+}
+
+Test notItself(Pick unit) {
+    return [unit = std::move(unit)](AIManager& ai, const Ability*) { return &unit(ai) != &ai.ownUnit(); };
+}
+
+Test roleIs(Pick unit, Glyphwright::ROLETYPE role) {
+    return [unit = std::move(unit), role](AIManager& ai, const Ability*) { return unit(ai).role == role; };
+}
+
+Test noBonusEvasion(Pick unit) {
+    return [unit = std::move(unit)](AIManager& ai, const Ability*) { return unit(ai).bonusEvasion == 0; };
+}
+
+Test noDoTDebuff(Pick unit) {
+    return [unit = std::move(unit)](AIManager& ai, const Ability*) {
+        return !AIManager::hasDoTDebuff(unit(ai));
+    };
+}
+
+const Test firstCastingEnemyOpen = [](AIManager& ai, const Ability*) {
+    const Glyphwright* first =
+        ai.castingEnemyGlyphwrights.empty() ? nullptr : glyphwrightOf(ai.castingEnemyGlyphwrights.front());
+    return ai.numberOfCastingEnemyGlyphwrights > 0 && first && !first->immuneToCC;
+};
+
+Rule onLastCastingAlly(plat::Ref<Ability> card, UnitTest which) {
+    return use(std::move(card))
+        .when(affordable, anyCastingAlly, nothingChosen, anyCastingAllyWhere(which))
+        .at(lastCastingAlly(which));
+}
+
+Rule guardCaster(plat::Ref<Ability> card, const plat::Ref<Glyphwright>& lowestHealthFriendlyGlyphwright,
+                 double f) {
+    return use(std::move(card))
+        .when(affordable, anyCastingAlly, healthAbove(field(lowestHealthFriendlyGlyphwright), f))
+        .at(guardedCaster);
+}
+
+Rule defenceCheck(const char* line) {
+    return rule({anyOf({[](AIManager& ai, const Ability*) { return !ai.hasDefensiveAbilities(); },
+                        [](AIManager& ai, const Ability*) { return ai.numberOfDamagedGlyphwrights == 0; }})},
+                [line](AIManager& ai) { ai.playFirstViable(line); });
 }
 
 }  // namespace rules

@@ -47,10 +47,10 @@
 #include <vector>
 
 #include "ai/ai_manager.h"
+#include "model/glyphwright.h"
 #include "platform/ref.h"
 
 class Ability;
-class Glyphwright;
 
 namespace rules {
 
@@ -127,6 +127,55 @@ Test flagClear(Pick unit, bool Glyphwright::*flag);
 Test carriesDebuff(Pick unit, std::string name);
 Test lacksDebuff(Pick unit, std::string name);
 Test lacksBuff(Pick unit, std::string name);
+
+// ---- conditions on one unit, for the words over casting allies, casting enemies and allies
+using UnitTest = std::function<bool(const Glyphwright&)>;
+extern const UnitTest damageRole;
+extern const UnitTest healerRole;
+extern const UnitTest damageRoleNotEnhanced;
+extern const UnitTest damageRoleNotHasted;
+extern const UnitTest withBonusDamage;  // bonusDamage above 0
+UnitTest withBuff(std::string name);
+// maxHealth times f at least currentHealth, in double precision (healthAtMost of one unit).
+bool healthFractionAtMost(const Glyphwright& unit, double f);
+
+// ---- more targets
+Pick lastCastingAlly(UnitTest which);  // the last casting ally that passes
+// The ally a guard goes to: the first casting ally whose role is Healer, else the last casting ally.
+extern const Pick guardedCaster;
+// The buffed-enemy pick of that variant; fails the turn when there is none (test hasBuffedPick first).
+Pick buffedPick(AIManager::BuffedPick variant);
+
+// ---- more tests
+Test anyCastingAllyWhere(UnitTest which);
+Test anyCastingEnemyWhere(UnitTest which);
+Test noAllyWhere(UnitTest which);
+Test anyOf(std::vector<Test> tests);
+Test moreCastingEnemiesThan(int n);
+Test enemiesCarrying(std::string debuff, int n);  // exactly n enemies carry it
+extern const Test enemyHasHealer;
+// The own unit holds a "defense" hand card; fills defensiveAbilites (hasDefensiveAbilities).
+extern const Test holdsDefenceCard;
+Test hasBuffedPick(AIManager::BuffedPick variant);
+// At least one casting enemy, and the first of them is not immuneToCC: the interrupt rules' test.
+extern const Test firstCastingEnemyOpen;
+Test notItself(Pick unit);  // not the list's own unit
+Test roleIs(Pick unit, Glyphwright::ROLETYPE role);
+Test noBonusEvasion(Pick unit);
+Test noDoTDebuff(Pick unit);  // AIManager::hasDoTDebuff false
+
+// ---- more steps
+// The defence check of the healers that have one: with no "defense" card in hand or no damaged
+// ally, the choice so far is dropped, `line` (if any) is logged, and the first viable card is
+// played at once, without a discard; with none the turn fails.
+Rule defenceCheck(const char* line = nullptr);
+// `card` on the last casting ally that passes `which`, when it is affordable, nothing is chosen
+// and such an ally casts (the buffs a list gives a casting damage dealer).
+Rule onLastCastingAlly(plat::Ref<Ability> card, UnitTest which);
+// `card` on guardedCaster when it is affordable, an ally casts and the list's lowest-health ally
+// is above `f` of its health. It does not test nothing chosen: it replaces any earlier choice.
+Rule guardCaster(plat::Ref<Ability> card, const plat::Ref<Glyphwright>& lowestHealthFriendlyGlyphwright,
+                 double f);
 
 }  // namespace rules
 

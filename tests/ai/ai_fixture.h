@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "ai/ai_manager.h"
 #include "model/ability.h"
 #include "model/ability_effect.h"
+#include "model/ai_interface.h"
 #include "model/combat_manager.h"
 #include "model/glyphwright.h"
 #include "model/level_manager.h"
@@ -190,6 +193,66 @@ struct Scene : AIWorld {
 
     void stealthAll() { e1.isStealthed = e2.isStealthed = e3.isStealthed = true; }
 };
+
+// One decision list of class List on Me (team 2, pool 50), its card fields set to cards outside
+// the hand as a unit template sets them. hand() deals Me a card of the list by name, with the
+// list's numbers for it.
+template <class List>
+struct ListScene : Scene {
+    struct Card {
+        plat::Ref<Ability> List::*field;
+        const char* name;
+        const char* type;
+        int focusCost = 0;
+    };
+    List& ai = *me.gameObject().template addComponent<List>();
+    std::vector<Card> cards;
+    const char* errorLine;
+
+    ListScene(std::vector<Card> listCards, const char* line) : cards(std::move(listCards)), errorLine(line) {
+        for (const Card& c : cards) {
+            RecordingAbility& a = fieldCard(c.name, c.focusCost);
+            a.type = c.type;
+            ai.*c.field = &a;
+        }
+    }
+    // The field's own card object, whose numbers a rule reads.
+    Ability& field(const char* name) {
+        for (const Card& c : cards) {
+            if (std::string(c.name) == name) return *(ai.*c.field);
+        }
+        throw std::logic_error(std::string("no card field named ") + name);
+    }
+    RecordingAbility& hand(const char* name, int damage = 10) {
+        const Ability& f = field(name);
+        return card(me, name, f.type, damage, f.focusCost);
+    }
+    std::string playTurn() {
+        act(me);
+        static_cast<AIInterface&>(ai).startAITurn();
+        run.runFor(3);  // a melee walk or anything else the execution routine waits for
+        return outcome(errorLine);
+    }
+};
+
+template <class List>
+struct ListCase {
+    const char* what;
+    std::function<void(ListScene<List>&)> setup;
+    std::string expected;
+};
+
+// Plays each case on a fresh scene: the outcome, and the turn ended exactly once.
+template <class List>
+void expectTurns(const std::vector<typename ListScene<List>::Card>& cards, const char* errorLine,
+                 const std::vector<ListCase<List>>& cases) {
+    for (const ListCase<List>& c : cases) {
+        ListScene<List> s(cards, errorLine);
+        c.setup(s);
+        EXPECT_EQ(s.playTurn(), c.expected) << c.what;
+        EXPECT_EQ(s.bm->count("endTurn"), 1) << c.what;
+    }
+}
 
 inline std::vector<std::string> namesOf(const std::vector<plat::Ref<plat::SceneObject>>& objects) {
     std::vector<std::string> out;
