@@ -10,6 +10,10 @@
 // list writes for it:
 //   hit      useAbility is one run of the hit pipeline; the class writes only its description
 //   nothing  useAbility does nothing (a passive); the class writes only its description
+//   step     X(Haste, step, hasteTarget, hasteTurns, hasteAmount): useAbility is one run of the
+//            hit pipeline followed by the named step; the names after the step are the class's
+//            own whole-number template fields, in declared order (none for some). The class
+//            writes its step and its description
 //   own      the class is declared by hand after the list (own fields or steps) and writes both
 #pragma once
 
@@ -17,10 +21,11 @@
 #include <string>
 
 #include "model/ability.h"
+#include "platform/preprocessor.h"
 #include "platform/text.h"
 
-#define GW_ABILITY_DECLARE(Class, kind) GW_ABILITY_DECLARE_##kind(Class)
-#define GW_ABILITY_USE(Class, kind) GW_ABILITY_USE_##kind(Class)
+#define GW_ABILITY_DECLARE(Class, kind, ...) GW_ABILITY_DECLARE_##kind(Class __VA_OPT__(, ) __VA_ARGS__)
+#define GW_ABILITY_USE(Class, kind, ...) GW_ABILITY_USE_##kind(Class __VA_OPT__(, ) __VA_ARGS__)
 
 #define GW_ABILITY_CLASS_(Class)               \
     class Class : public Ability {             \
@@ -39,6 +44,23 @@
 #define GW_ABILITY_USE_nothing(Class) \
     void Class::useAbility() {}
 #define GW_ABILITY_USE_own(Class)
+
+#define GW_ABILITY_INT_FIELD_(Class, f) int f = 0;
+#define GW_ABILITY_DECLARE_step(Class, step, ...)                                                     \
+    class Class : public Ability {                                                                    \
+        GW_COMPONENT(Class, Ability)                                                                  \
+      public:                                                                                         \
+        __VA_OPT__(GW_PP_FOR_EACH(GW_ABILITY_INT_FIELD_, Class, __VA_ARGS__))                         \
+        __VA_OPT__(static void describe(plat::ClassBuilder<Class>& b) { GW_FIELDS(b, __VA_ARGS__); }) \
+        void useAbility() override;                                                                   \
+        std::string getDescription() override;                                                        \
+        void step();                                                                                  \
+    };
+#define GW_ABILITY_USE_step(Class, step, ...) \
+    void Class::useAbility() {                \
+        executeBaseAbility();                 \
+        step();                               \
+    }
 
 // Description pieces. A description is literal pieces and amounts joined with nothing between
 // them; amounts are plain decimal whole numbers. The display scaling (the level factor at every

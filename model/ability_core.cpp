@@ -43,8 +43,7 @@ void Ability::start() {
 }
 
 void Ability::findBattleObjects() {
-    plat::SceneObject* cm = plat::find("CombatManager");
-    combatManager = cm ? cm->getComponent<CombatManager>() : nullptr;
+    combatManager = CombatManager::find();
     battleManager = BattleController::find();
 }
 
@@ -184,6 +183,8 @@ void Ability::executeBaseAbility() {
     const double m = getCritMultiplier();
     // Computed against the aimed-at unit even when the hit lands on its replacement.
     finalDamage = plat::roundHalfEven(m * getInitialDamage(*current));
+    // The weapon bonus is in this number, so the hit uses one of its hits up, landed or not.
+    if (enemy) acting->spendWeaponHit();
 
     if (f.isGuarded && enemy) {
         ignoreGuardTargetDamage(f);

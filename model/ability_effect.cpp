@@ -94,8 +94,7 @@ plat::Ref<BattleController> AbilityEffect::findBattleManager() {
 }
 
 plat::Ref<CombatManager> AbilityEffect::findCombatManager() {
-    plat::SceneObject* o = plat::find("CombatManager");
-    return o ? plat::Ref<CombatManager>(o->getComponent<CombatManager>()) : plat::Ref<CombatManager>();
+    return plat::Ref<CombatManager>(CombatManager::find());
 }
 
 void AbilityEffect::addToHolder(int Glyphwright::*total, int amount) {

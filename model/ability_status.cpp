@@ -18,11 +18,7 @@
 // ---------------------------------------------------------------- shared steps of the catalogue
 
 Glyphwright* Ability::currentTarget() const {
-    const CombatManager* cm = combatManager.get();
-    if (!cm) {
-        plat::SceneObject* o = plat::World::hasCurrent() ? plat::find("CombatManager") : nullptr;
-        cm = o ? o->getComponent<CombatManager>() : nullptr;
-    }
+    const CombatManager* cm = combatManager ? combatManager.get() : CombatManager::find();
     return cm ? glyphwrightOf(cm->currentTarget) : nullptr;
 }
 
@@ -96,8 +92,7 @@ void Ability::setHealingDebuff(int numberOfTurns) {
 }
 
 void Ability::dispelBuffs() {
-    plat::SceneObject* cm = plat::find("CombatManager");
-    combatManager = cm ? cm->getComponent<CombatManager>() : nullptr;
+    combatManager = CombatManager::find();
     Glyphwright* t = currentTarget();
     if (!t) return;
 

@@ -28,6 +28,11 @@ void CombatManager::describe(plat::ClassBuilder<CombatManager>& b) {
 
 // ---------------------------------------------------------------- lifecycle
 
+CombatManager* CombatManager::find() {
+    plat::SceneObject* o = plat::World::hasCurrent() ? plat::find("CombatManager") : nullptr;
+    return o ? o->getComponent<CombatManager>() : nullptr;
+}
+
 void CombatManager::start() {
     if (BattleController* bm = BattleController::find()) battleManager = bm;
     if (combatLog) combatLog->gameObject().setActive(false);

@@ -34,6 +34,9 @@ class Glyphwright;
 class CombatManager : public plat::Component {
     GW_COMPONENT(CombatManager, plat::Component)
   public:
+    // The scene's resolver, the object "CombatManager"; null outside a battle.
+    static CombatManager* find();
+
     // ---- runic charge (one pool per team, kept within 0..maxRunicCharge)
     int playerRunicCharge = 0;    // team 1; 25 for a new player, set when the resolver starts
     int opponentRunicCharge = 0;  // team 2

@@ -17,24 +17,25 @@
 
 void Glyphwright::describe(plat::ClassBuilder<Glyphwright>& b) {
     GW_FIELDS(b, initiative, nextActivationNumber, originalHealth, maxHealth, currentHealth, teamNumber,
-              evasion, bonusDamage, bonusDamageTurns, protectedTurns, enhancedTurns, stealthedTurns,
-              hasteAmount, hastedTurns, immuneToCCTurns, healingDebuffTurns, tauntTurns, bonusEvasion,
-              expereince, level, skinId, orderInDeck, markedBonusDamage, markedTurns, singleAttackBonusDamage,
-              healOnHitNumberOfHitsRemaining, healOnHitAmount, healAttackerOnHitAmount,
-              damageAttackerOnHitAmount, talentPoints, runePowerCost, displayName, skinName, role,
-              isCharacterSelect, inactive, casting, stunned, isGuarded, isProtected, isEnhanced, isStealthed,
-              isHasted, immuneToCC, healingDebuff, glyphwrightLocked, glyphwrightInDeck, isMarked, isImmune,
-              taunt, isMelee, battleManager, combatManager, guardedBy, castingAbility, savedTargetGlyphwright,
-              healthBar, runeGO, viableTargetGraphic, enhanceEffect, guardEffect, protectEffect, tauntEffect,
-              immuneToCCEffect, abilityEffectIcon, enhancedAbilityIcon, hasteAbilityIcon, protectAbilityIcon,
-              guardAbilityIcon, stealthAbilityIcon, healingDebuffAbilityIcon, tauntAbilityIcon,
-              markedAbilityIcon, immuneAbilityIcon, cardDropAreaTemplate, cardDropArea, buffPanelTemplate,
-              buffPanel, buffs, debuffs, selectedAbilities, allAbilities, defaultAbilities, glyphwrightImage,
-              glyphwrightPixelImage, glyphwrightPortraitPixelImage, enhanceIcon, hasteIcon, protectIcon,
-              guardIcon, stealthIcon, healingDebuffIcon, tauntIcon, markedIcon, immuneIcon, rune, animator,
-              skins, debuffColor, enemyTargetColor, friendlyTargetColor, enemyTargetColorStart,
-              friendlyTargetColorStart, spriteRenderer, talentTree, allTalents, cam, screenPos, lerpedColor,
-              abilitiesInHand, abilityDeck, discardDeck);
+              evasion, bonusDamage, bonusDamageTurns, weaponBonusDamage, protectedTurns, enhancedTurns,
+              stealthedTurns, hasteAmount, hastedTurns, immuneToCCTurns, healingDebuffTurns, tauntTurns,
+              bonusEvasion, expereince, level, skinId, orderInDeck, markedBonusDamage, markedTurns,
+              singleAttackBonusDamage, healOnHitNumberOfHitsRemaining, healOnHitAmount,
+              healAttackerOnHitAmount, damageAttackerOnHitAmount, talentPoints, runePowerCost, displayName,
+              skinName, role, isCharacterSelect, inactive, casting, stunned, isGuarded, isProtected,
+              isEnhanced, isStealthed, isHasted, immuneToCC, healingDebuff, glyphwrightLocked,
+              glyphwrightInDeck, isMarked, isImmune, taunt, isMelee, battleManager, combatManager, guardedBy,
+              castingAbility, savedTargetGlyphwright, healthBar, runeGO, viableTargetGraphic, enhanceEffect,
+              guardEffect, protectEffect, tauntEffect, immuneToCCEffect, abilityEffectIcon,
+              enhancedAbilityIcon, hasteAbilityIcon, protectAbilityIcon, guardAbilityIcon, stealthAbilityIcon,
+              healingDebuffAbilityIcon, tauntAbilityIcon, markedAbilityIcon, immuneAbilityIcon,
+              cardDropAreaTemplate, cardDropArea, buffPanelTemplate, buffPanel, buffs, debuffs,
+              selectedAbilities, allAbilities, defaultAbilities, glyphwrightImage, glyphwrightPixelImage,
+              glyphwrightPortraitPixelImage, enhanceIcon, hasteIcon, protectIcon, guardIcon, stealthIcon,
+              healingDebuffIcon, tauntIcon, markedIcon, immuneIcon, rune, animator, skins, debuffColor,
+              enemyTargetColor, friendlyTargetColor, enemyTargetColorStart, friendlyTargetColorStart,
+              spriteRenderer, talentTree, allTalents, cam, screenPos, lerpedColor, abilitiesInHand,
+              abilityDeck, discardDeck);
 }
 
 float Glyphwright::getGlyphwrightMaxHealth() {
@@ -150,12 +151,11 @@ void checkAbilities(const std::string& hero, const char* list,
         if (a->abilityName.empty()) rosterProblem(where + ": \"" + named + "\" has no abilityName");
     }
 }
-}  // namespace
 
-std::vector<plat::SceneObject*> loadHeroRoster(plat::TemplateLibrary& templates) {
+std::vector<plat::SceneObject*> loadRosterFolder(plat::TemplateLibrary& templates, const char* folder) {
     std::vector<plat::SceneObject*> heroes;
     try {
-        heroes = templates.loadFolder("heroes");
+        heroes = templates.loadFolder(folder);
     } catch (const plat::ContentError& e) {
         plat::debugLog(std::string("Hero roster: ") + e.what());
         throw;
@@ -178,4 +178,16 @@ std::vector<plat::SceneObject*> loadHeroRoster(plat::TemplateLibrary& templates)
         }
     }
     return heroes;
+}
+
+}  // namespace
+
+std::vector<plat::SceneObject*> loadHeroRoster(plat::TemplateLibrary& templates) {
+    return loadRosterFolder(templates, "heroes");
+}
+
+std::vector<plat::SceneObject*> loadUnitRoster(plat::TemplateLibrary& templates) {
+    std::vector<plat::SceneObject*> units = loadRosterFolder(templates, "heroes");
+    for (plat::SceneObject* creature : loadRosterFolder(templates, "creatures")) units.push_back(creature);
+    return units;
 }

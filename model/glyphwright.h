@@ -57,6 +57,9 @@ class Glyphwright : public plat::Component, public plat::MouseHandler {
     int evasion = 0;
     int bonusDamage = 0;
     int bonusDamageTurns = 0;
+    // The part of bonusDamage that the weapon abilities added: bonusDamageTurns counts the unit's
+    // hits on enemies down, and at 0 this much is taken off bonusDamage again.
+    int weaponBonusDamage = 0;
     int protectedTurns = 0;
     int enhancedTurns = 0;
     int stealthedTurns = 0;
@@ -223,6 +226,15 @@ class Glyphwright : public plat::Component, public plat::MouseHandler {
     // Ends stealth: the flag and its counter cleared, the sprite on the animator's object opaque
     // again (its colour otherwise kept).
     void breakStealth();
+    // Starts stealth for that many turns (a second stealth replaces the count): the sprite on
+    // the animator's object is drawn at alpha 0.6 until it ends.
+    void enterStealth(int turns);
+    // A weapon bonus: `amount` more on each hit on an enemy, added to what is there, for `hits`
+    // hits (the count is replaced, not added to).
+    void addWeaponBonus(int amount, int hits);
+    // One hit on an enemy with the weapon bonus: at the last one the weapons' whole amount is
+    // taken off bonusDamage again.
+    void spendWeaponHit();
 
   private:
     // The skin's same-named sprite in place of the shown one, once the animator has drawn.
@@ -238,6 +250,9 @@ class Glyphwright : public plat::Component, public plat::MouseHandler {
 // the entry (an ability file that does not exist is named with the hero's key that refers to it),
 // and the same text goes to the log.
 std::vector<plat::SceneObject*> loadHeroRoster(plat::TemplateLibrary& templates);
+// The whole roster: the collectable heroes of content/heroes, then the campaign creatures of
+// content/creatures (which never enter the collection or a random party), each checked the same way.
+std::vector<plat::SceneObject*> loadUnitRoster(plat::TemplateLibrary& templates);
 
 // Content writes roles by name ("Tank") as well as by number.
 template <>

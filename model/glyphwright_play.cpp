@@ -78,8 +78,7 @@ void Glyphwright::start() {
     cam = plat::Camera::main();
     if (!isCharacterSelect) {
         battleManager = BattleController::find();
-        plat::SceneObject* cmObject = plat::find("CombatManager");
-        combatManager = cmObject ? cmObject->getComponent<CombatManager>() : nullptr;
+        combatManager = CombatManager::find();
 
         if (talentTree && talentTree->allTalents.empty()) talentTree->setAllTalents();
 
@@ -123,6 +122,28 @@ void Glyphwright::breakStealth() {
     if (animator) {
         if (auto* sprite = animator->gameObject().getComponent<plat::SpriteRenderer>()) sprite->color.a = 1;
     }
+}
+
+void Glyphwright::enterStealth(int turns) {
+    isStealthed = true;
+    stealthedTurns = turns;
+    if (animator) {
+        if (auto* sprite = animator->gameObject().getComponent<plat::SpriteRenderer>())
+            sprite->color.a = 0.6f;
+    }
+}
+
+void Glyphwright::addWeaponBonus(int amount, int hits) {
+    bonusDamage += amount;
+    weaponBonusDamage += amount;
+    bonusDamageTurns = hits;
+}
+
+void Glyphwright::spendWeaponHit() {
+    if (bonusDamageTurns <= 0) return;
+    if (--bonusDamageTurns > 0) return;
+    bonusDamage -= weaponBonusDamage;
+    weaponBonusDamage = 0;
 }
 
 // ---------------------------------------------------------------- every frame

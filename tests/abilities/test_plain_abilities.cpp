@@ -130,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
         UseCase{"AbominationAttack", Aim::Enemy, 99, 260}, UseCase{"AssassinAttack", Aim::Enemy, 99, 260},
         UseCase{"AssassinAttack", Aim::Enemy, 1, 240}, UseCase{"BattleVeteran", Aim::Enemy, 99, 272},
         UseCase{"Blizzard", Aim::Enemy, 99, 270}, UseCase{"BloodKnightAttack", Aim::Enemy, 99, 268},
-        UseCase{"BoneSpike", Aim::Enemy, 99, 240}, UseCase{"CauterizeWounds", Aim::Self, 99, 145},
+        UseCase{"BoneSpike", Aim::Enemy, 99, 260}, UseCase{"CauterizeWounds", Aim::Self, 99, 145},
         UseCase{"CircleOfHealing", Aim::Ally, 99, 155}, UseCase{"FanOfBlades", Aim::Enemy, 99, 275},
         UseCase{"FlameBearerAttack", Aim::Enemy, 99, 260}, UseCase{"FlashHeal", Aim::Ally, 99, 130},
         UseCase{"FlashHeal", Aim::Ally, 1, 160}, UseCase{"FocusedStrike", Aim::Enemy, 99, 230},

@@ -5,10 +5,8 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <set>
 #include <string>
 
-#include "abilities/register.h"
 #include "model/ability.h"
 #include "model/glyphwright.h"
 #include "model/glyphwright_skin.h"
@@ -258,43 +256,8 @@ TEST_F(GlyphwrightTest, ConstructionStartsWithOpaqueWhiteAndZeroes) {
     EXPECT_EQ(g.role, Glyphwright::ROLETYPE::Damage);
 }
 
-// ---------------------------------------------------------------- the roster in content/
-
-TEST_F(GlyphwrightTest, RosterCoversTheRolesAndOwnsEveryAbilityOnce) {
-    const auto heroes = loadHeroRoster(w.templates());
-    ASSERT_GE(heroes.size(), 6u);
-    std::set<Glyphwright::ROLETYPE> roles;
-    std::map<std::string, std::string> owner;  // ability class -> hero
-    bool assassin = false;
-    for (auto* o : heroes) {
-        const auto* g = o->getComponent<Glyphwright>();
-        roles.insert(g->role);
-        assassin |= g->displayName == "Assassin";
-        EXPECT_EQ(o->tag, "Glyphwright") << g->displayName;
-        EXPECT_GT(g->originalHealth, 0) << g->displayName;
-        EXPECT_GT(g->initiative, 0) << g->displayName;
-        EXPECT_TRUE(g->talentTree) << g->displayName;
-        EXPECT_TRUE(g->spriteRenderer && g->animator) << g->displayName;
-        // The base skin's sheets are in the resources for every hero.
-        const auto* base = g->skins.front()->getComponent<GlyphwrightSkin>();
-        for (const char* variant : {"", "Attack", "Death"}) {
-            EXPECT_TRUE(GlyphwrightSkin::loadSheet(
-                GlyphwrightSkin::sheetPath(g->displayName, base->skinName, variant)))
-                << g->displayName << " " << variant;
-        }
-        for (const auto& a : g->defaultAbilities) {
-            const std::string type = abilityOf(a)->classInfo().name;
-            EXPECT_TRUE(owner.emplace(type, g->displayName).second) << type << " owned twice";
-        }
-    }
-    EXPECT_TRUE(assassin);
-    EXPECT_EQ(roles.size(), 3u);
-    // Every class of the catalogue, each owned by exactly one hero.
-    std::set<std::string> owned, catalogue;
-    for (const auto& [type, hero] : owner) owned.insert(type);
-    for (const plat::ClassInfo* c : catalogueClasses()) catalogue.insert(c->name);
-    EXPECT_EQ(owned, catalogue);
-}
+// ---------------------------------------------------------------- templates in content/
+// (the roster as a whole: tests/abilities/test_roster.cpp)
 
 TEST_F(GlyphwrightTest, AbilityTemplatesCarryTheirTypeAndNumbers) {
     const auto* wall = w.templates().get("abilities/WallOfFire")->getComponent<Ability>();
