@@ -9,6 +9,7 @@
 
 #include "abilities/plain_abilities.h"
 #include "abilities/register.h"
+#include "catalogue_fixture.h"
 #include "model/ability.h"
 #include "model/combat_manager.h"
 #include "model/combat_text.h"
@@ -25,61 +26,7 @@
 
 namespace {
 
-class Catalogue : public ::testing::Test {
-  protected:
-    plat::World w;
-    plat::TestServices services;
-    plat::HeadlessRunner run{w};
-    test_support::FakeBattle* bm = nullptr;
-    CombatManager* cm = nullptr;
-
-    void SetUp() override {
-        LevelManager::reset();
-        PlayerStatus::reset();
-        PlayerStatus::experience = 500;
-        bm = w.create("BattleManager")->addComponent<test_support::FakeBattle>();
-        cm = w.create("CombatManager")->addComponent<CombatManager>();
-        cm->battleManager = bm;
-        w.instantiate(*w.templates().get("ui/CombatTextManager"));
-    }
-    void TearDown() override {
-        LevelManager::reset();
-        PlayerStatus::reset();
-    }
-
-    // A unit that has had its first frame: full health from originalHealth, then `health`.
-    Glyphwright& unit(const std::string& name, int team, int health, int maxHealth = 300) {
-        plat::SceneObject* o = w.create(name);
-        o->tag = "Glyphwright";
-        auto* g = o->addComponent<Glyphwright>();
-        g->displayName = name;
-        g->teamNumber = team;
-        g->level = 1;
-        g->originalHealth = maxHealth;
-        bm->activeGlyphwrights.emplace_back(o);
-        run.step();
-        g->currentHealth = health;
-        return *g;
-    }
-
-    Ability& ability(Glyphwright& owner, const std::string& templateName) {
-        plat::SceneObject* o =
-            w.instantiate(*w.templates().get("abilities/" + templateName), &owner.gameObject());
-        owner.selectedAbilities.emplace_back(o);
-        return *o->getComponent<Ability>();
-    }
-
-    // What the resolver does before it calls an ability: the acting unit and the target set.
-    void play(Glyphwright& caster, Ability& a, Glyphwright& target) {
-        bm->currentCharacter = caster.gameObject();
-        cm->selectedAbility = a;
-        cm->currentTarget = target.gameObject();
-        static_cast<AbilityInterface&>(a).useAbility();
-    }
-
-    plat::ScriptedRandomStream& combatRolls() { return services.randomService().script("combat"); }
-    std::size_t floatingTexts() const { return w.findObjectsOfType<CombatText>().size(); }
-};
+using catalogue_test::Catalogue;
 
 // ---------------------------------------------------------------- useAbility
 

@@ -1,0 +1,160 @@
+// The fixture of the catalogue's tests: the fake battle controller, a real combat resolver and
+// floating text, units made by hand and abilities made from their templates, played the way the
+// resolver plays them (acting unit and current target set, then useAbility).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "model/ability.h"
+#include "model/ability_effect.h"
+#include "model/combat_manager.h"
+#include "model/combat_text.h"
+#include "model/glyphwright.h"
+#include "model/level_manager.h"
+#include "model/player_status.h"
+#include "platform/runner.h"
+#include "platform/services.h"
+#include "platform/templates.h"
+#include "platform/world.h"
+#include "support/fake_battle.h"
+
+namespace catalogue_test {
+
+class Catalogue : public ::testing::Test {
+  protected:
+    plat::World w;
+    plat::TestServices services;
+    plat::HeadlessRunner run{w};
+    test_support::FakeBattle* bm = nullptr;
+    CombatManager* cm = nullptr;
+
+    void SetUp() override {
+        LevelManager::reset();
+        PlayerStatus::reset();
+        PlayerStatus::experience = 500;
+        bm = w.create("BattleManager")->addComponent<test_support::FakeBattle>();
+        cm = w.create("CombatManager")->addComponent<CombatManager>();
+        cm->battleManager = bm;
+        w.instantiate(*w.templates().get("ui/CombatTextManager"));
+    }
+    void TearDown() override {
+        LevelManager::reset();
+        PlayerStatus::reset();
+    }
+
+    // A unit that has had its first frame: full health from originalHealth, then `health`.
+    Glyphwright& unit(const std::string& name, int team, int health, int maxHealth = 300) {
+        plat::SceneObject* o = w.create(name);
+        o->tag = "Glyphwright";
+        auto* g = o->addComponent<Glyphwright>();
+        g->displayName = name;
+        g->teamNumber = team;
+        g->level = 1;
+        g->originalHealth = maxHealth;
+        bm->activeGlyphwrights.emplace_back(o);
+        run.step();
+        g->currentHealth = health;
+        return *g;
+    }
+
+    Ability& ability(Glyphwright& owner, const std::string& templateName) {
+        plat::SceneObject* o =
+            w.instantiate(*w.templates().get("abilities/" + templateName), &owner.gameObject());
+        owner.selectedAbilities.emplace_back(o);
+        return *o->getComponent<Ability>();
+    }
+
+    // What the resolver does before it calls an ability: the acting unit and the target set.
+    void play(Glyphwright& caster, Ability& a, Glyphwright& target) {
+        bm->currentCharacter = caster.gameObject();
+        cm->selectedAbility = a;
+        cm->currentTarget = target.gameObject();
+        static_cast<AbilityInterface&>(a).useAbility();
+    }
+
+    plat::ScriptedRandomStream& combatRolls() { return services.randomService().script("combat"); }
+    std::size_t floatingTexts() const { return w.findObjectsOfType<CombatText>().size(); }
+    // Every floating text shown so far, as it was passed in, oldest first.
+    std::vector<std::string> texts() const {
+        std::vector<std::string> out;
+        for (const CombatText* t : w.findObjectsOfType<CombatText>()) out.push_back(t->originalText);
+        return out;
+    }
+    // A unit's state after a use, in one line: health, then each flag or amount that is set,
+    // then its effect lists. Anything a case did not expect shows up in the comparison.
+    static std::string state(const Glyphwright& g) {
+        std::string s = "hp " + std::to_string(g.currentHealth);
+        auto flag = [&](bool on, const std::string& text) {
+            if (on) s += " " + text;
+        };
+        auto n = [](int v) { return std::to_string(v); };
+        flag(g.stunned, "stunned");
+        flag(g.immuneToCC, "immuneToCC " + n(g.immuneToCCTurns));
+        flag(g.casting, "casting");
+        flag(g.isImmune, "immune");
+        flag(g.isGuarded, "guarded");
+        flag(g.healingDebuff, "healingDebuff " + n(g.healingDebuffTurns));
+        flag(g.isHasted, "hasted " + n(g.hastedTurns) + "/" + n(g.hasteAmount));
+        flag(g.isEnhanced, "enhanced " + n(g.enhancedTurns));
+        flag(g.isProtected, "protected " + n(g.protectedTurns));
+        flag(g.taunt, "taunt " + n(g.tauntTurns));
+        flag(g.isMarked, "marked " + n(g.markedTurns) + "/" + n(g.markedBonusDamage));
+        flag(g.bonusDamage != 0 || g.bonusDamageTurns != 0,
+             "bonus " + n(g.bonusDamage) + "/" + n(g.bonusDamageTurns));
+        flag(g.singleAttackBonusDamage != 0, "nextAttack " + n(g.singleAttackBonusDamage));
+        flag(g.isStealthed, "stealthed " + n(g.stealthedTurns));
+        flag(g.healOnHitNumberOfHitsRemaining != 0,
+             "healOnHit " + n(g.healOnHitNumberOfHitsRemaining) + "/" + n(g.healOnHitAmount));
+        flag(g.bonusEvasion != 0, "evasion+" + n(g.bonusEvasion));
+        flag(g.healAttackerOnHitAmount != 0, "leech " + n(g.healAttackerOnHitAmount));
+        flag(g.damageAttackerOnHitAmount != 0, "retaliation " + n(g.damageAttackerOnHitAmount));
+        flag(!g.buffs.empty(), "buffs[" + effects(g.buffs) + "]");
+        flag(!g.debuffs.empty(), "debuffs[" + effects(g.debuffs) + "]");
+        return s;
+    }
+    // An effect list: each effect's name and caster level, "R" when it carries a rune, and for the
+    // kinds whose amount the ability sets (shields, on-hit, bonus damage) the amount and the turns.
+    static std::string effects(const std::vector<plat::Ref<plat::SceneObject>>& list) {
+        std::string s;
+        for (const auto& o : list) {
+            const AbilityEffect* e = AbilityEffect::of(o);
+            if (!s.empty()) s += ", ";
+            if (!e) {
+                s += "?";
+                continue;
+            }
+            s += e->abilityEffectName + " L" + std::to_string(e->casterLevel) + (e->rune ? " R" : "");
+            if (e->isShield)
+                s += " s" + std::to_string(e->shieldAmount) + " t" + std::to_string(e->activeTurnCount);
+            if (o->getComponent<BonusDamage>() || o->getComponent<HealAttackerOnHit>() ||
+                o->getComponent<DamageAttackerOnHit>()) {
+                s += " d" + std::to_string(e->damage) + " t" + std::to_string(e->activeTurnCount);
+            }
+        }
+        return s;
+    }
+    // A unit frame with the two icon grids, as the battle screen gives every unit.
+    void frame(Glyphwright& g) {
+        plat::SceneObject* f = w.create(g.displayName + " Frame");
+        w.create("BuffsGrid", f);
+        w.create("DebuffGrid", f);
+        g.healthBar = f;
+    }
+    // A rune of that rarity (1 common .. 5 legendary), from its template.
+    plat::SceneObject* rune(const char* name) {
+        return w.instantiate(*w.templates().get(std::string("runes/") + name));
+    }
+
+    // The effect names of a unit's list, in order.
+    static std::vector<std::string> names(const std::vector<plat::Ref<plat::SceneObject>>& effects) {
+        std::vector<std::string> out;
+        for (const auto& o : effects)
+            out.push_back(AbilityEffect::of(o) ? AbilityEffect::of(o)->abilityEffectName : "?");
+        return out;
+    }
+};
+
+}  // namespace catalogue_test

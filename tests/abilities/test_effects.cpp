@@ -1,0 +1,377 @@
+// The effect-applying abilities from their templates: which unit receives the effects, in which
+// list, with the rune and caster level each member gives them, and their card texts.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "abilities/effect_abilities.h"
+#include "catalogue_fixture.h"
+#include "model/ability.h"
+#include "model/ability_effect.h"
+#include "model/glyphwright.h"
+
+namespace {
+
+using catalogue_test::Catalogue;
+
+enum class On { Ally, Enemy, Self };
+
+struct EffectCase {
+    const char* name;
+    const char* ability;
+    On on;    // the unit the card is played on
+    On look;  // the unit whose state is compared
+    int damage;
+    int uses;
+    std::function<void(Glyphwright& target, Ability& a)> setUp;
+    const char* state;
+    std::vector<std::string> texts;
+};
+
+void PrintTo(const EffectCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class EffectUse : public Catalogue, public ::testing::WithParamInterface<EffectCase> {};
+
+// A level-5 caster (factor 1.25 on the hit) whose ability carries a Common rune (x1.2): a damage
+// of 20 strikes for 30. The effects' own numbers are their templates'; the list shows each
+// effect's caster level and "R" for the rune it took.
+TEST_P(EffectUse, PlacesNewEffectsOnTheReceiver) {
+    const EffectCase& c = GetParam();
+    Glyphwright& caster = unit("Caster", 1, 100);
+    Glyphwright& ally = unit("Ally", 1, 50, 100);
+    Glyphwright& enemy = unit("Enemy", 2, 100);
+    caster.level = 5;
+    auto pick = [&](On on) -> Glyphwright& {
+        return on == On::Ally ? ally : on == On::Enemy ? enemy : caster;
+    };
+    Ability& a = ability(caster, c.ability);
+    a.damage = c.damage;
+    a.runeGO = rune("Common");
+    run.step();  // the ability takes its rune
+    c.setUp(pick(c.on), a);
+    for (int i = 0; i < c.uses; ++i) {
+        combatRolls().pushInts({99});
+        play(caster, a, pick(c.on));
+    }
+    EXPECT_EQ(state(pick(c.look)), c.state);
+    EXPECT_EQ(texts(), c.texts);
+}
+
+void nothing(Glyphwright&, Ability&) {}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, EffectUse,
+    ::testing::Values(EffectCase{"TwoEnvenomsStack",
+                                 "Envenom",
+                                 On::Enemy,
+                                 On::Enemy,
+                                 20,
+                                 2,
+                                 nothing,
+                                 "hp 40 debuffs[Poison L5 R, Poison L5 R]",
+                                 {"30", "30"}},
+                      EffectCase{"DruidAttack",
+                                 "DruidAttack",
+                                 On::Enemy,
+                                 On::Enemy,
+                                 20,
+                                 1,
+                                 nothing,
+                                 "hp 70 debuffs[Bleed L5 R]",
+                                 {"30"}},
+                      EffectCase{"QuickStrike",
+                                 "QuickStrike",
+                                 On::Enemy,
+                                 On::Enemy,
+                                 20,
+                                 1,
+                                 nothing,
+                                 "hp 70 debuffs[Curse L5 R]",
+                                 {"30"}},
+                      EffectCase{"BlinkStrike",
+                                 "BlinkStrike",
+                                 On::Enemy,
+                                 On::Enemy,
+                                 20,
+                                 1,
+                                 nothing,
+                                 "hp 70 debuffs[Bleed L5 R]",
+                                 {"30"}},
+                      EffectCase{"BloodRitualWithoutDamage",
+                                 "BloodRitual",
+                                 On::Enemy,
+                                 On::Enemy,
+                                 0,
+                                 1,
+                                 nothing,
+                                 "hp 100 debuffs[Bleed L5 R]",
+                                 {}},
+                      EffectCase{"BrandingStrike",
+                                 "BrandingStrike",
+                                 On::Enemy,
+                                 On::Enemy,
+                                 20,
+                                 1,
+                                 nothing,
+                                 "hp 70 debuffs[Burning L5 R]",
+                                 {"30"}},
+                      EffectCase{"Conflagrate",
+                                 "Conflagrate",
+                                 On::Enemy,
+                                 On::Enemy,
+                                 20,
+                                 1,
+                                 nothing,
+                                 "hp 70 debuffs[Burning L5 R]",
+                                 {"30"}},
+                      EffectCase{"CurseOfPain",
+                                 "CurseOfPain",
+                                 On::Enemy,
+                                 On::Enemy,
+                                 20,
+                                 1,
+                                 nothing,
+                                 "hp 70 debuffs[Curse L5 R]",
+                                 {"30"}},
+                      EffectCase{"PeckBleedsHeavily",
+                                 "Peck",
+                                 On::Enemy,
+                                 On::Enemy,
+                                 20,
+                                 1,
+                                 nothing,
+                                 "hp 70 debuffs[Strong Bleed L5 R]",
+                                 {"30"}},
+                      EffectCase{"PoisonFlask",
+                                 "PoisonFlask",
+                                 On::Enemy,
+                                 On::Enemy,
+                                 20,
+                                 1,
+                                 nothing,
+                                 "hp 70 debuffs[Poison L5 R]",
+                                 {"30"}},
+                      EffectCase{"PoisonVolley",
+                                 "PoisonVolley",
+                                 On::Enemy,
+                                 On::Enemy,
+                                 20,
+                                 1,
+                                 nothing,
+                                 "hp 70 debuffs[Poison L5 R]",
+                                 {"30"}},
+                      EffectCase{"PriestAttack",
+                                 "PriestAttack",
+                                 On::Enemy,
+                                 On::Enemy,
+                                 20,
+                                 1,
+                                 nothing,
+                                 "hp 70 debuffs[Burning L5 R]",
+                                 {"30"}},
+                      EffectCase{"RenewHopeHealsFromTheDebuffsWithoutTheLevel",
+                                 "RenewHope",
+                                 On::Ally,
+                                 On::Ally,
+                                 0,
+                                 1,
+                                 nothing,
+                                 "hp 50 debuffs[Renew L1 R]",
+                                 {}},
+                      EffectCase{"SerratedBladesKeepsTheTemplateLevel",
+                                 "SerratedBlades",
+                                 On::Enemy,
+                                 On::Enemy,
+                                 20,
+                                 1,
+                                 nothing,
+                                 "hp 70 debuffs[Bleed L1 R]",
+                                 {"30"}},
+                      EffectCase{"Stomp",
+                                 "Stomp",
+                                 On::Enemy,
+                                 On::Enemy,
+                                 20,
+                                 1,
+                                 nothing,
+                                 "hp 70 debuffs[Strong Bleed L1 R]",
+                                 {"30"}},
+                      EffectCase{"UnhallowedFlames",
+                                 "UnhallowedFlames",
+                                 On::Enemy,
+                                 On::Enemy,
+                                 20,
+                                 1,
+                                 nothing,
+                                 "hp 70 debuffs[Burning L1 R]",
+                                 {"30"}},
+                      EffectCase{"RejuvenationIsABuff",
+                                 "Rejuvenation",
+                                 On::Ally,
+                                 On::Ally,
+                                 0,
+                                 1,
+                                 nothing,
+                                 "hp 50 buffs[Rejuvenation L5 R]",
+                                 {}},
+                      EffectCase{"OathOfBloodBleedsItsUser",
+                                 "OathOfBlood",
+                                 On::Enemy,
+                                 On::Self,
+                                 20,
+                                 1,
+                                 nothing,
+                                 "hp 100 debuffs[Bleed L5 R]",
+                                 {"30"}},
+                      EffectCase{"FancyFootworkEvadesAtOnceWithoutTheRune",
+                                 "FancyFootwork",
+                                 On::Self,
+                                 On::Self,
+                                 0,
+                                 1,
+                                 nothing,
+                                 "hp 100 evasion+25 buffs[Evasion L1]",
+                                 {"Evasion"}},
+                      EffectCase{"LightningReflexes",
+                                 "LightningReflexes",
+                                 On::Self,
+                                 On::Self,
+                                 0,
+                                 1,
+                                 nothing,
+                                 "hp 100 evasion+25 buffs[Evasion L1]",
+                                 {"Evasion"}},
+                      EffectCase{"RiftWalkSaysEvasionEvenWithNoTemplate",
+                                 "RiftWalk",
+                                 On::Self,
+                                 On::Self,
+                                 0,
+                                 1,
+                                 [](Glyphwright&, Ability& a) { a.abilityEffects.clear(); },
+                                 "hp 100",
+                                 {"Evasion"}},
+                      EffectCase{"AGuardedTargetStillReceivesItsEffects",
+                                 "Envenom",
+                                 On::Enemy,
+                                 On::Enemy,
+                                 20,
+                                 1,
+                                 [](Glyphwright& t, Ability&) { t.isGuarded = true; },
+                                 "hp 100 debuffs[Poison L5 R]",
+                                 {"Ignored (30)"}},
+                      EffectCase{"AnImmuneTargetStillReceivesItsEffects",
+                                 "BrandingStrike",
+                                 On::Enemy,
+                                 On::Enemy,
+                                 20,
+                                 1,
+                                 [](Glyphwright& t, Ability&) { t.isImmune = true; },
+                                 "hp 100 immune debuffs[Burning L5 R]",
+                                 {"Immune (30)"}}),
+    [](const ::testing::TestParamInfo<EffectCase>& i) { return std::string(i.param.name); });
+
+// Each placed effect is an object of its own: several placed in one use or by an area ability
+// tick and count down one by one, and ending one leaves the others as they were.
+TEST_F(Catalogue, EveryPlacedEffectIsItsOwnObject) {
+    Glyphwright& caster = unit("Caster", 1, 300);
+    std::vector<Glyphwright*> enemies;
+    for (const char* name : {"First", "Second", "Third"}) enemies.push_back(&unit(name, 2, 300));
+    Ability& oath = ability(caster, "OathOfBlood");
+    oath.AoE = true;
+    bm->currentCharacter = caster.gameObject();
+    cm->selectedAbility = oath;
+    cm->currentTarget = enemies[0]->gameObject();
+    combatRolls().pushInts({50, 99, 50, 99, 50, 99});  // hit and crit rolls for each enemy
+    cm->executeAoEAbility();
+    ASSERT_EQ(caster.debuffs.size(), 3u) << "one full set for every enemy reached";
+    std::set<const plat::SceneObject*> objects;
+    for (const auto& o : caster.debuffs) objects.insert(o.get());
+    EXPECT_EQ(objects.size(), 3u);
+
+    // One turn of the holder: each bleed ticks once and loses one turn.
+    const int turns = AbilityEffect::of(caster.debuffs[0])->activeTurnCount;
+    const int before = caster.currentHealth;
+    for (const auto& o : caster.debuffs)
+        static_cast<AbilityEffectInterface&>(*AbilityEffect::of(o)).applyAbilityEffectTurn();
+    for (const auto& o : caster.debuffs) AbilityEffect::of(o)->activeTurnCount -= 1;
+    EXPECT_EQ(before - caster.currentHealth, 3 * AbilityEffect::of(caster.debuffs[0])->damage);
+    for (const auto& o : caster.debuffs) EXPECT_EQ(AbilityEffect::of(o)->activeTurnCount, turns - 1);
+}
+
+// ---------------------------------------------------------------- descriptions
+
+struct EffectText {
+    const char* ability;
+    int damage;
+    const char* text;
+};
+
+class EffectDescriptions : public Catalogue, public ::testing::WithParamInterface<EffectText> {};
+
+// A level-1 acting unit: D shows 40 as 42 (the effects' own amounts are not scaled below level 2);
+// SerratedBlades and Stomp show the template number.
+TEST_P(EffectDescriptions, ReadExactly) {
+    const EffectText& c = GetParam();
+    Glyphwright& caster = unit("Caster", 1, 100);
+    bm->currentCharacter = caster.gameObject();
+    Ability& a = ability(caster, c.ability);
+    a.damage = c.damage;
+    EXPECT_EQ(static_cast<AbilityInterface&>(a).getDescription(), c.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, EffectDescriptions,
+    ::testing::Values(
+        EffectText{
+            "Envenom", 40,
+            "A basic attack that deals 42 to an enemy. Additionally applies Poison to the enemy, causing "
+            "damage over time."},
+        EffectText{"DruidAttack", 40,
+                   "A basic attack that deals 42 to an enemy. Additionally applies a Bleed on the enemy."},
+        EffectText{"QuickStrike", 40, "An instant attack that deals 42 damage and applies the debuff Curse."},
+        EffectText{
+            "BlinkStrike", 40,
+            "Hit all enemy Glyphwrights dealing 42 damage to each enemy and apply the Bleed debuff to each "
+            "enemy hit."},
+        EffectText{
+            "BloodRitual", 40,
+            "A medium speed attack that applies Bleed to all enemies causing them to take damage over time."},
+        EffectText{
+            "BrandingStrike", 40,
+            "A strong attack that deals 42 damage to target Glyphwright and applies the debuff Burning."},
+        EffectText{"Conflagrate", 40, "A strong attack that deals 42 damage to target Glyphwright."},
+        EffectText{"CurseOfPain", 40, "Applies Curse to the enemy, causing damage over time."},
+        EffectText{"Peck", 40,
+                   "The Griffin pecks with his beak, doing heavy damage and applying a heavy bleed effect."},
+        EffectText{"PoisonFlask", 40,
+                   "An attack that applies Poison to all enemies, this attack cannot be dodged."},
+        EffectText{
+            "PoisonVolley", 40,
+            "An attack that hits all enemy Glyphwrights dealing 42 damage, and additionally applies Poison."},
+        EffectText{"PriestAttack", 40, "A basic attack that deals 42 damage to an enemy."},
+        EffectText{"RenewHope", 0, "Apply Renew to the target Glyphwrigt, causing a heal over time."},
+        EffectText{"SerratedBlades", 40,
+                   "A basic attack that deals 40 to an enemy. Additionally applies Bleed to the enemy, "
+                   "causing damage "
+                   "over time."},
+        EffectText{"Stomp", 40, "Hit all enemy Glyphwrights dealing 40 to each enemy."},
+        EffectText{
+            "UnhallowedFlames", 40,
+            "An attack that hits all enemy Glyphwrights dealing 42, and additionally applies Burning."},
+        EffectText{
+            "Rejuvenation", 0,
+            "This ability applies the buff Rejuvenation to all allies causing them to heal over time."},
+        EffectText{"OathOfBlood", 40,
+                   "A basic attack that deals 42 to an enemy. Additionally applies a Bleed on the Cultist."},
+        EffectText{"FancyFootwork", 0, "Apply the buff Evasion to the Assassin."},
+        EffectText{"LightningReflexes", 0, "Apply the buff Evasion to the Mage Hunter."},
+        EffectText{"RiftWalk", 0, "Apply the buff Evasion to the Rift Walker."}),
+    [](const ::testing::TestParamInfo<EffectText>& i) { return std::string(i.param.ability); });
+
+}  // namespace
