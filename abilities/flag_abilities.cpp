@@ -239,9 +239,9 @@ void Stealth::setStealth() {
     stealth(caster(), numberOfTurns);
 }
 std::string Stealth::getDescription() {
-    return "Causes the assassin to enter stealth. When stealthed, the Assassin is unable to be targeted by "
-           "non "
-           "Area of Effect spells. Dealing or taking damage will remove the Assassin from stealth.";
+    // clang-format off
+    return "Causes the assassin to enter stealth. When stealthed, the Assassin is unable to be targeted by non Area of Effect spells. Dealing or taking damage will remove the Assassin from stealth.";
+    // clang-format on
 }
 
 void ShadowStep::setStealth() {

@@ -43,8 +43,9 @@ int checkContent(plat::World& world) {
     namespace fs = std::filesystem;
     const std::string root = world.templates().contentRoot();
     int failures = 0;
-    for (const char* folder : {"abilities", "audio", "effects", "heroes", "levels", "player", "projectiles",
-                               "runes", "scenes", "skins", "talents", "ui", "units", "widgets"}) {
+    for (const char* folder :
+         {"abilities", "audio", "creatures", "effects", "heroes", "levels", "player", "projectiles", "runes",
+          "scenes", "skins", "talents", "ui", "units", "widgets"}) {
         if (!fs::is_directory(fs::path(root) / folder)) continue;
         try {
             auto templates = world.templates().loadFolder(folder);

@@ -29,13 +29,13 @@ void Glyphwright::describe(plat::ClassBuilder<Glyphwright>& b) {
               guardEffect, protectEffect, tauntEffect, immuneToCCEffect, abilityEffectIcon,
               enhancedAbilityIcon, hasteAbilityIcon, protectAbilityIcon, guardAbilityIcon, stealthAbilityIcon,
               healingDebuffAbilityIcon, tauntAbilityIcon, markedAbilityIcon, immuneAbilityIcon,
-              cardDropAreaTemplate, cardDropArea, buffPanelTemplate, buffPanel, buffs, debuffs,
-              selectedAbilities, allAbilities, defaultAbilities, glyphwrightImage, glyphwrightPixelImage,
-              glyphwrightPortraitPixelImage, enhanceIcon, hasteIcon, protectIcon, guardIcon, stealthIcon,
-              healingDebuffIcon, tauntIcon, markedIcon, immuneIcon, rune, animator, skins, debuffColor,
-              enemyTargetColor, friendlyTargetColor, enemyTargetColorStart, friendlyTargetColorStart,
-              spriteRenderer, talentTree, allTalents, cam, screenPos, lerpedColor, abilitiesInHand,
-              abilityDeck, discardDeck);
+              weaponBonusAbilityIcon, healOnHitAbilityIcon, cardDropAreaTemplate, cardDropArea,
+              buffPanelTemplate, buffPanel, buffs, debuffs, selectedAbilities, allAbilities, defaultAbilities,
+              glyphwrightImage, glyphwrightPixelImage, glyphwrightPortraitPixelImage, enhanceIcon, hasteIcon,
+              protectIcon, guardIcon, stealthIcon, healingDebuffIcon, tauntIcon, markedIcon, immuneIcon,
+              weaponBonusIcon, healOnHitIcon, rune, animator, skins, debuffColor, enemyTargetColor,
+              friendlyTargetColor, enemyTargetColorStart, friendlyTargetColorStart, spriteRenderer,
+              talentTree, allTalents, cam, screenPos, lerpedColor, abilitiesInHand, abilityDeck, discardDeck);
 }
 
 float Glyphwright::getGlyphwrightMaxHealth() {

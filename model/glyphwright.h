@@ -133,6 +133,8 @@ class Glyphwright : public plat::Component, public plat::MouseHandler {
     plat::Ref<plat::SceneObject> tauntAbilityIcon;
     plat::Ref<plat::SceneObject> markedAbilityIcon;
     plat::Ref<plat::SceneObject> immuneAbilityIcon;
+    plat::Ref<plat::SceneObject> weaponBonusAbilityIcon;  // while bonusDamageTurns is above 0
+    plat::Ref<plat::SceneObject> healOnHitAbilityIcon;    // while healOnHitNumberOfHitsRemaining is
 
     plat::Ref<plat::SceneObject> cardDropAreaTemplate;
     plat::Ref<plat::SceneObject> cardDropArea;
@@ -159,6 +161,8 @@ class Glyphwright : public plat::Component, public plat::MouseHandler {
     plat::Sprite tauntIcon;
     plat::Sprite markedIcon;
     plat::Sprite immuneIcon;
+    plat::Sprite weaponBonusIcon;
+    plat::Sprite healOnHitIcon;
 
     plat::Ref<Rune> rune;
     plat::Ref<plat::Animator> animator;

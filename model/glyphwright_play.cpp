@@ -36,7 +36,7 @@ void setChildActive(const plat::Ref<plat::SceneObject>& parent, const char* chil
 // One status flag's icon on the unit frame, in the order the frame shows them.
 struct FlagIcon {
     enum class Count { One, Guard, Counter };
-    bool Glyphwright::*flag;
+    bool Glyphwright::*flag;                             // null: the icon stands while its counter is above 0
     plat::Ref<plat::SceneObject> Glyphwright::*overlay;  // null for a plain flag
     plat::Sprite Glyphwright::*picture;
     plat::Ref<plat::SceneObject> Glyphwright::*icon;
@@ -68,6 +68,11 @@ const FlagIcon kFlagIcons[] = {
      &Glyphwright::healingDebuffTurns, true},
     {&Glyphwright::isMarked, nullptr, &Glyphwright::markedIcon, &Glyphwright::markedAbilityIcon, "DebuffGrid",
      FlagIcon::Count::Counter, &Glyphwright::markedTurns, true},
+    // The weapon bonus counts the hits it has left, heal on hit the hits that still heal.
+    {nullptr, nullptr, &Glyphwright::weaponBonusIcon, &Glyphwright::weaponBonusAbilityIcon, "BuffsGrid",
+     FlagIcon::Count::Counter, &Glyphwright::bonusDamageTurns, false},
+    {nullptr, nullptr, &Glyphwright::healOnHitIcon, &Glyphwright::healOnHitAbilityIcon, "BuffsGrid",
+     FlagIcon::Count::Counter, &Glyphwright::healOnHitNumberOfHitsRemaining, false},
 };
 
 }  // namespace
@@ -198,7 +203,7 @@ void Glyphwright::update() {
 void Glyphwright::updateFlagIcons() {
     for (const FlagIcon& f : kFlagIcons) {
         plat::Ref<plat::SceneObject>& icon = this->*f.icon;
-        const bool on = this->*f.flag;
+        const bool on = f.flag ? this->*f.flag : this->*f.turns > 0;
 
         auto makeIcon = [&] {
             plat::SceneObject* grid = healthBar ? healthBar->findChild(f.grid) : nullptr;

@@ -267,7 +267,7 @@ TEST_F(UnitInPlay, HealthTextAndBarFollowTheUnit) {
 
 struct IconCase {
     const char* name;
-    bool Glyphwright::*flag;
+    bool Glyphwright::*flag;  // null: the icon stands while the counter is above 0
     int Glyphwright::*turns;  // null: no counter
     plat::Ref<plat::SceneObject> Glyphwright::*icon;
     const char* grid;
@@ -285,7 +285,7 @@ TEST_P(FlagIcons, AppearWithTheirCountAndGoWithTheFlag) {
     const IconCase& c = GetParam();
     Glyphwright& g = unit("Unit", 1, 0);
     run.step();
-    g.*c.flag = true;
+    if (c.flag) g.*c.flag = true;
     if (c.turns) g.*c.turns = 3;
     run.step();
 
@@ -310,7 +310,11 @@ TEST_P(FlagIcons, AppearWithTheirCountAndGoWithTheFlag) {
         EXPECT_EQ(icon->findChild("Text")->getComponent<plat::Text>()->text, "2");
     }
 
-    g.*c.flag = false;
+    if (c.flag) {
+        g.*c.flag = false;
+    } else {
+        g.*c.turns = 0;
+    }
     run.step();
     EXPECT_FALSE(icon);
     EXPECT_FALSE(g.*c.icon);
@@ -336,7 +340,11 @@ INSTANTIATE_TEST_SUITE_P(
                       IconCase{"HealingDebuff", &Glyphwright::healingDebuff, &Glyphwright::healingDebuffTurns,
                                &Glyphwright::healingDebuffAbilityIcon, "DebuffGrid", "3", true},
                       IconCase{"Mark", &Glyphwright::isMarked, &Glyphwright::markedTurns,
-                               &Glyphwright::markedAbilityIcon, "DebuffGrid", "3", true}),
+                               &Glyphwright::markedAbilityIcon, "DebuffGrid", "3", true},
+                      IconCase{"WeaponBonus", nullptr, &Glyphwright::bonusDamageTurns,
+                               &Glyphwright::weaponBonusAbilityIcon, "BuffsGrid", "3", false},
+                      IconCase{"HealOnHit", nullptr, &Glyphwright::healOnHitNumberOfHitsRemaining,
+                               &Glyphwright::healOnHitAbilityIcon, "BuffsGrid", "3", false}),
     [](const ::testing::TestParamInfo<IconCase>& i) { return std::string(i.param.name); });
 
 TEST_F(UnitInPlay, IconsShowTheFlagsPictureAndOverlaysFollowTheirFlags) {

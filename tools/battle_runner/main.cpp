@@ -1,10 +1,15 @@
 // battle_runner: plays one practice battle headless on the virtual clock and reports the outcome.
 //
 //   battle_runner [--seed N] [--level L] [--party "Assassin,Priest,Blood Knight"]
+//                 [--opponents "Imp,Griffin,Templar"] [--roster]
 //                 [--team1 LIST] [--team2 LIST] [--max-turns N] [--verbose]
 //
 // The player's party (team 1) is the named heroes at profile level L (default: the first three
 // heroes of the roster); team 2 is drawn at random as in any practice battle, from the seed.
+// --opponents puts the named units of the whole roster (campaign creatures included) on team 2
+// at level L, placed as a campaign level places its opponents. --roster draws both sides from the
+// seed instead: three heroes for team 1 and three units of the whole roster for team 2 (a named
+// --party or --opponents still wins).
 // Each side plays a decision list, one entry per turn, cycling:
 //   strike   the first affordable offensive card of the hand at the first living enemy; with
 //            none, the first card is discarded once and the hand looked at again
@@ -56,6 +61,8 @@ struct Options {
     std::uint64_t seed = 1;
     int level = 5;
     std::vector<std::string> party;
+    std::vector<std::string> opponents;
+    bool roster = false;
     std::vector<std::string> teamOne{"strike"};
     std::vector<std::string> teamTwo{"strike"};
     int maxTurns = 1000;
@@ -83,8 +90,8 @@ bool validDecision(const std::string& d) {
     std::fprintf(
         stderr,
         "battle_runner: %s\n"
-        "usage: battle_runner [--seed N] [--level L] [--party \"A,B,C\"] [--team1 LIST] [--team2 LIST]\n"
-        "                     [--max-turns N] [--verbose]\n"
+        "usage: battle_runner [--seed N] [--level L] [--party \"A,B,C\"] [--opponents \"A,B,C\"] [--roster]\n"
+        "                     [--team1 LIST] [--team2 LIST] [--max-turns N] [--verbose]\n"
         "  LIST: comma-separated strike | cardN | end, one per turn, cycling; or ai\n",
         problem.c_str());
     std::exit(2);
@@ -122,6 +129,11 @@ Options parse(int argc, char** argv) {
             if (o.level < 1 || o.level > 20) usage("the level must lie in 1..20");
         } else if (a == "--party") {
             o.party = splitList(value(i));
+        } else if (a == "--opponents") {
+            o.opponents = splitList(value(i));
+            if (o.opponents.empty() || o.opponents.size() > 3) usage("--opponents names one to three units");
+        } else if (a == "--roster") {
+            o.roster = true;
         } else if (a == "--team1") {
             o.teamOne = decisions(i);
         } else if (a == "--team2") {
@@ -135,6 +147,43 @@ Options parse(int argc, char** argv) {
         }
     }
     return o;
+}
+
+// Three distinct display names drawn from the units, on the runner's own stream of the seed.
+std::vector<std::string> drawThree(const std::vector<plat::SceneObject*>& units) {
+    std::vector<std::string> names;
+    while (names.size() < 3 && names.size() < units.size()) {
+        const auto* g = units[plat::random("runner").range(0, static_cast<int>(units.size()))]
+                            ->getComponent<Glyphwright>();
+        if (std::find(names.begin(), names.end(), g->displayName) == names.end())
+            names.push_back(g->displayName);
+    }
+    return names;
+}
+
+// Team 2 as a campaign level places it: the named roster units under the container's level 1 (the
+// level's own units set aside), at the level's spawn places.
+bool placeOpponents(plat::World& world, const std::vector<std::string>& names, int level) {
+    plat::SceneObject* container = world.find("LevelContainer");
+    if (!container) return false;
+    for (plat::SceneObject* existing : container->children()) existing->name += " (set aside)";
+    plat::SceneObject* placed = world.create("Level1", container);
+    placed->setActive(false);
+    const std::vector<plat::SceneObject*> roster = loadUnitRoster(world.templates());
+    const plat::Vec3 at[3] = {{3.0f, 0.0f, 0}, {5.0f, -1.2f, 0}, {7.0f, 1.2f, 0}};
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        auto unit = std::find_if(roster.begin(), roster.end(), [&](plat::SceneObject* o) {
+            return o->getComponent<Glyphwright>()->displayName == names[i];
+        });
+        if (unit == roster.end()) {
+            std::fprintf(stderr, "battle_runner: no unit \"%s\" in the roster\n", names[i].c_str());
+            return false;
+        }
+        plat::SceneObject* o = world.instantiate(**unit, placed);
+        o->setPosition(at[i]);
+        o->getComponent<Glyphwright>()->level = level;
+    }
+    return true;
 }
 
 }  // namespace
@@ -156,19 +205,28 @@ int main(int argc, char** argv) {
     SimpleDecisionList::lists = {{1, options.teamOne}, {2, options.teamTwo}};
 
     plat::World world;
+    std::vector<std::string> party = options.party, opponents = options.opponents;
     try {
-        preparePracticeBattle(world.templates(), options.party, options.level);
+        if (options.roster && party.empty()) party = drawThree(loadHeroRoster(world.templates()));
+        if (options.roster && opponents.empty()) opponents = drawThree(loadUnitRoster(world.templates()));
+        preparePracticeBattle(world.templates(), party, options.level);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "battle_runner: the hero roster does not load: %s\n", e.what());
         return 1;
     }
     PlayerStatus::userName = "Runner";
+    // Named opponents come from a campaign level, the one place where creatures fight.
+    if (!opponents.empty()) LevelManager::level = 1;
 
     registerBattleScenes(world);
     try {
-        world.loadScene("Battle");
+        world.loadScene(opponents.empty() ? "Battle" : "Campaign");
     } catch (const std::exception& e) {
         std::fprintf(stderr, "battle_runner: the battle scene does not load: %s\n", e.what());
+        return 1;
+    }
+    if (!opponents.empty() && !placeOpponents(world, opponents, options.level)) {
+        std::fprintf(stderr, "battle_runner: the opponents cannot be placed\n");
         return 1;
     }
     plat::SceneObject* battleObject = world.find("BattleManager");
