@@ -14,6 +14,10 @@
 //            hit pipeline followed by the named step; the names after the step are the class's
 //            own whole-number template fields, in declared order (none for some). The class
 //            writes its step and its description
+//   shared   X(Kick, shared, castInterrupt, interruptCurrentTarget, field...): as step, and the
+//            step only calls the family's routine of that name with the ability, routine(*this);
+//            the family source defines its routines (a template where they read the class's own
+//            fields) before it writes its list with GW_ABILITY_USE, and then the descriptions
 //   own      the class is declared by hand after the list (own fields or steps) and writes both
 #pragma once
 
@@ -60,6 +64,12 @@
     void Class::useAbility() {                \
         executeBaseAbility();                 \
         step();                               \
+    }
+#define GW_ABILITY_DECLARE_shared(Class, step, routine, ...) \
+    GW_ABILITY_DECLARE_step(Class, step __VA_OPT__(, ) __VA_ARGS__)
+#define GW_ABILITY_USE_shared(Class, step, routine, ...)  \
+    GW_ABILITY_USE_step(Class, step) void Class::step() { \
+        routine(*this);                                   \
     }
 
 // Description pieces. A description is literal pieces and amounts joined with nothing between

@@ -6,8 +6,6 @@
 
 using namespace catalogue;
 
-GW_CROWD_CONTROL_ABILITIES(GW_ABILITY_USE)
-
 namespace {
 
 void stunCurrentTarget(Ability& a) {
@@ -24,99 +22,67 @@ void findResolverAndStun(Ability& a) {
     stunCurrentTarget(a);
 }
 
+template <class A>
+void debuffHealing(A& a) {
+    a.setHealingDebuff(a.numberOfTurns);
+}
+
 }  // namespace
+
+GW_CROWD_CONTROL_ABILITIES(GW_ABILITY_USE)
 
 // ---------------------------------------------------------------- stuns
 
-void BloodCharge::castStun() {
-    stunCurrentTarget(*this);
-}
 std::string BloodCharge::getDescription() {
     return "An attack that stuns the target and deals " + scaled(*this);
 }
 
-void BullRush::castStun() {
-    stunCurrentTarget(*this);
-}
 std::string BullRush::getDescription() {
     return "An attack that stuns the target and deals " + scaled(*this) + " damage.";
 }
 
-void Exorcise::castStun() {
-    stunCurrentTarget(*this);
-}
 std::string Exorcise::getDescription() {
     return "An attack that stuns the target and deals " + scaled(*this) + " damage.";
 }
 
-void HolyDefender::castStun() {
-    stunCurrentTarget(*this);
-}
 std::string HolyDefender::getDescription() {
     return "An attack that stuns the target and deals " + scaled(*this) + " damage.";
 }
 
-void TurnEvil::castStun() {
-    stunCurrentTarget(*this);
-}
 std::string TurnEvil::getDescription() {
     return "An attack that stuns the target and deals " + scaled(*this) + " damage.";
 }
 
-void SpineSlash::castStun() {
-    stunCurrentTarget(*this);
-}
 std::string SpineSlash::getDescription() {
     return "An attack that stuns the target and deals " + raw(*this);
 }
 
-void WingBuffet::castStun() {
-    stunCurrentTarget(*this);
-}
 std::string WingBuffet::getDescription() {
     return "An attack that stuns the target and deals " + raw(*this);
 }
 
-void Slam::stunTarget() {
-    findResolverAndStun(*this);
-}
 std::string Slam::getDescription() {
     return "A strong attack that deals " + raw(*this) + " to an enemy and stuns the target.";
 }
 
-void PowerShot::stunTarget() {
-    findResolverAndStun(*this);
-}
 std::string PowerShot::getDescription() {
     return "A strong attack that deals " + scaled(*this) + " damage to an enemy and stuns the target.";
 }
 
 // ---------------------------------------------------------------- interrupts
 
-void Kick::castInterrupt() {
-    interruptCurrentTarget(*this);
-}
 std::string Kick::getDescription() {
     return "An attack that interrupts the target and deals " + scaled(*this);
 }
 
-void RestrictingVines::castInterrupt() {
-    interruptCurrentTarget(*this);
-}
 std::string RestrictingVines::getDescription() {
     return "An attack that interrupts the target and deals " + scaled(*this) + " damage.";
 }
 
-void Silence::castInterrupt() {
-    interruptCurrentTarget(*this);
-}
 std::string Silence::getDescription() {
     return "An attack that deals " + scaled(*this) + " damage and interrupts all enemies.";
 }
 
-void ChokingVapors::castInterrupt() {
-    interruptCurrentTarget(*this);
-}
 std::string ChokingVapors::getDescription() {
     return "An attack that deals no damage but interrupts all enemies.";
 }
@@ -151,33 +117,21 @@ std::string Singe::getDescription() {
 
 // ---------------------------------------------------------------- healing debuffs
 
-void FesteringStrike::applyHealingDebuff() {
-    setHealingDebuff(numberOfTurns);
-}
 std::string FesteringStrike::getDescription() {
     return "A strong attack that deals " + raw(*this) +
            " and applies a debuff that reduces the healing received by the target.";
 }
 
-void Hemorrhage::applyHealingDebuff() {
-    setHealingDebuff(numberOfTurns);
-}
 std::string Hemorrhage::getDescription() {
     return "A strong attack that deals " + scaled(*this) +
            " and applies a debuff that reduces the healing received by the target.";
 }
 
-void PoisenedBlades::applyHealingDebuff() {
-    setHealingDebuff(numberOfTurns);
-}
 std::string PoisenedBlades::getDescription() {
     return "A fast attack that deals " + scaled(*this) +
            " and applies a debuff that reduces the healing received by the target.";
 }
 
-void BroadheadShot::applyHealingDebuff() {
-    setHealingDebuff(numberOfTurns);
-}
 std::string BroadheadShot::getDescription() {
     return "A strong attack that deals " + scaled(*this) +
            " and applies a debuff that reduces the healing received by the target.";

@@ -11,26 +11,26 @@
 #include "model/ability.h"
 
 // The family's classes, one line each (abilities/catalogue.h says what the kinds write).
-#define GW_CROWD_CONTROL_ABILITIES(X)                           \
-    X(BloodCharge, step, castStun)                              \
-    X(BullRush, step, castStun)                                 \
-    X(Exorcise, step, castStun)                                 \
-    X(HolyDefender, step, castStun)                             \
-    X(TurnEvil, step, castStun)                                 \
-    X(SpineSlash, step, castStun)                               \
-    X(WingBuffet, step, castStun)                               \
-    X(Slam, step, stunTarget)                                   \
-    X(PowerShot, step, stunTarget)                              \
-    X(Kick, step, castInterrupt)                                \
-    X(RestrictingVines, step, castInterrupt)                    \
-    X(Silence, step, castInterrupt)                             \
-    X(ChokingVapors, step, castInterrupt)                       \
-    X(ShieldBash, own)                                          \
-    X(Singe, own)                                               \
-    X(FesteringStrike, step, applyHealingDebuff, numberOfTurns) \
-    X(Hemorrhage, step, applyHealingDebuff, numberOfTurns)      \
-    X(PoisenedBlades, step, applyHealingDebuff, numberOfTurns)  \
-    X(BroadheadShot, step, applyHealingDebuff, numberOfTurns)   \
+#define GW_CROWD_CONTROL_ABILITIES(X)                                            \
+    X(BloodCharge, shared, castStun, stunCurrentTarget)                          \
+    X(BullRush, shared, castStun, stunCurrentTarget)                             \
+    X(Exorcise, shared, castStun, stunCurrentTarget)                             \
+    X(HolyDefender, shared, castStun, stunCurrentTarget)                         \
+    X(TurnEvil, shared, castStun, stunCurrentTarget)                             \
+    X(SpineSlash, shared, castStun, stunCurrentTarget)                           \
+    X(WingBuffet, shared, castStun, stunCurrentTarget)                           \
+    X(Slam, shared, stunTarget, findResolverAndStun)                             \
+    X(PowerShot, shared, stunTarget, findResolverAndStun)                        \
+    X(Kick, shared, castInterrupt, interruptCurrentTarget)                       \
+    X(RestrictingVines, shared, castInterrupt, interruptCurrentTarget)           \
+    X(Silence, shared, castInterrupt, interruptCurrentTarget)                    \
+    X(ChokingVapors, shared, castInterrupt, interruptCurrentTarget)              \
+    X(ShieldBash, own)                                                           \
+    X(Singe, own)                                                                \
+    X(FesteringStrike, shared, applyHealingDebuff, debuffHealing, numberOfTurns) \
+    X(Hemorrhage, shared, applyHealingDebuff, debuffHealing, numberOfTurns)      \
+    X(PoisenedBlades, shared, applyHealingDebuff, debuffHealing, numberOfTurns)  \
+    X(BroadheadShot, shared, applyHealingDebuff, debuffHealing, numberOfTurns)   \
     X(RitualOfFire, step, applyCCImmunity, numberOfTurns)
 
 GW_CROWD_CONTROL_ABILITIES(GW_ABILITY_DECLARE)

@@ -10,29 +10,29 @@
 #include "abilities/catalogue.h"
 #include "model/ability.h"
 
-// The family's classes, one line each (abilities/catalogue.h says what the kinds write); the step
-// is the class's placing method.
-#define GW_EFFECT_ABILITIES(X)                  \
-    X(Envenom, step, applyAggravate)            \
-    X(DruidAttack, step, applyAggravate)        \
-    X(QuickStrike, step, addCurse)              \
-    X(BlinkStrike, step, applyAggravate)        \
-    X(BloodRitual, step, applyAggravate)        \
-    X(BrandingStrike, step, addBurning)         \
-    X(Conflagrate, step, conflagrate)           \
-    X(CurseOfPain, step, applyAggravate)        \
-    X(Peck, step, applyAggravate)               \
-    X(PoisonFlask, step, poison)                \
-    X(PoisonVolley, step, poisonVolley)         \
-    X(PriestAttack, step, applyBurning)         \
-    X(RenewHope, step, applyRenew)              \
-    X(SerratedBlades, step, applyAggravate)     \
-    X(Stomp, step, applyAggravate)              \
-    X(UnhallowedFlames, step, applyCurse)       \
-    X(Rejuvenation, step, applyRejuvenation)    \
-    X(OathOfBlood, step, applyAggravate)        \
-    X(FancyFootwork, step, increaseEvasion)     \
-    X(LightningReflexes, step, increaseEvasion) \
-    X(RiftWalk, step, increaseEvasion)
+// The family's classes, one line each (abilities/catalogue.h says what the kinds write): the step
+// is the class's placing method, the routine says how it places (effect_abilities.cpp).
+#define GW_EFFECT_ABILITIES(X)                                     \
+    X(Envenom, shared, applyAggravate, placeOnTargetWithLevel)     \
+    X(DruidAttack, shared, applyAggravate, placeOnTargetWithLevel) \
+    X(QuickStrike, shared, addCurse, placeOnTargetWithLevel)       \
+    X(BlinkStrike, shared, applyAggravate, placeOnTargetWithLevel) \
+    X(BloodRitual, shared, applyAggravate, placeOnTargetWithLevel) \
+    X(BrandingStrike, shared, addBurning, placeOnTargetWithLevel)  \
+    X(Conflagrate, shared, conflagrate, placeOnTargetWithLevel)    \
+    X(CurseOfPain, shared, applyAggravate, placeOnTargetWithLevel) \
+    X(Peck, shared, applyAggravate, placeOnTargetWithLevel)        \
+    X(PoisonFlask, shared, poison, placeOnTargetWithLevel)         \
+    X(PoisonVolley, shared, poisonVolley, placeOnTargetWithLevel)  \
+    X(PriestAttack, shared, applyBurning, placeOnTargetWithLevel)  \
+    X(RenewHope, shared, applyRenew, placeOnTarget)                \
+    X(SerratedBlades, shared, applyAggravate, placeOnTarget)       \
+    X(Stomp, shared, applyAggravate, placeOnTarget)                \
+    X(UnhallowedFlames, shared, applyCurse, placeOnTarget)         \
+    X(Rejuvenation, shared, applyRejuvenation, placeBuffOnTarget)  \
+    X(OathOfBlood, shared, applyAggravate, placeOnTheUser)         \
+    X(FancyFootwork, shared, increaseEvasion, evade)               \
+    X(LightningReflexes, shared, increaseEvasion, evade)           \
+    X(RiftWalk, shared, increaseEvasion, evade)
 
 GW_EFFECT_ABILITIES(GW_ABILITY_DECLARE)

@@ -8,8 +8,6 @@
 
 using namespace catalogue;
 
-GW_FLAG_ABILITIES(GW_ABILITY_USE)
-
 namespace {
 
 void haste(Glyphwright* unit, int turns, int amount) {
@@ -64,13 +62,39 @@ void stealth(Glyphwright* unit, int turns) {
     Ability::showStatusWord(*unit, "Stealth");
 }
 
+// The steps that several members share, each on the current target from the class's own fields.
+template <class A>
+void hasteFromFields(A& a) {
+    haste(a.currentTarget(), a.hasteTurns, a.hasteAmount);
+}
+template <class A>
+void enhanceFromFields(A& a) {
+    enhance(a.currentTarget(), a.numberOfEnhancedTurns);
+}
+template <class A>
+void tauntFromFields(A& a) {
+    tauntWith(a.currentTarget(), a.tauntTurns);
+}
+template <class A>
+void markFromFields(A& a) {
+    mark(a, a.numberOfTurns, a.bonusDamage);
+}
+template <class A>
+void weaponFromFields(A& a) {
+    weaponBonus(a.currentTarget(), a.bonusDamage, a.bonusDamageTurns);
+}
+// Stealth and ShadowStep hide the acting unit, whatever unit the card was played on.
+template <class A>
+void stealthTheCaster(A& a) {
+    stealth(a.caster(), a.numberOfTurns);
+}
+
 }  // namespace
+
+GW_FLAG_ABILITIES(GW_ABILITY_USE)
 
 // ---------------------------------------------------------------- haste
 
-void Haste::hasteTarget() {
-    haste(currentTarget(), hasteTurns, hasteAmount);
-}
 std::string Haste::getDescription() {
     return "Apply the Haste buff to target ally reducing cast time by " + amount(hasteAmount) + " for " +
            amount(hasteTurns) + " activations.";
@@ -84,17 +108,11 @@ std::string BlazingSpeed::getDescription() {
            amount(hastedTurns) + " activations.";
 }
 
-void Frenzy::hasteTarget() {
-    haste(currentTarget(), hasteTurns, hasteAmount);
-}
 std::string Frenzy::getDescription() {
     return "Apply the blessing Haste to the Berserker increasing their initiative for " + amount(hasteTurns) +
            " turns.";
 }
 
-void UnholySpeed::hasteTarget() {
-    haste(currentTarget(), hasteTurns, hasteAmount);
-}
 std::string UnholySpeed::getDescription() {
     return "Apply the blessing Haste to target ally increasing their initiative by " + amount(hasteAmount) +
            " for " + amount(hasteTurns) + " turns.";
@@ -128,9 +146,6 @@ std::string CombatElixir::getDescription() {
 
 // ---------------------------------------------------------------- enhance, protect, taunt
 
-void EssenceTransfer::applyEnhance() {
-    enhance(currentTarget(), numberOfEnhancedTurns);
-}
 std::string EssenceTransfer::getDescription() {
     return "Heal ally Glyphwright for " + healed(*this) +
            " damage. Additionally, apply Enhance to ally for " + amount(numberOfEnhancedTurns) +
@@ -164,17 +179,11 @@ std::string BloodShield::getDescription() {
            " activations.";
 }
 
-void Taunt::applyTaunt() {
-    tauntWith(currentTarget(), tauntTurns);
-}
 std::string Taunt::getDescription() {
     return "Taunt the enemy team causing all enemy Glyphwrights to target the Captain for " +
            amount(tauntTurns) + " activations.";
 }
 
-void Provoke::applyTaunt() {
-    tauntWith(currentTarget(), tauntTurns);
-}
 std::string Provoke::getDescription() {
     return "Taunt the enemy team causing all enemy Glyphwrights to target the Rift Walker for " +
            amount(tauntTurns) + " activations.";
@@ -182,9 +191,6 @@ std::string Provoke::getDescription() {
 
 // ---------------------------------------------------------------- marks and bonus damage
 
-void MarkTarget::markTarget() {
-    mark(*this, numberOfTurns, bonusDamage);
-}
 std::string MarkTarget::getDescription() {
     return "A weak attack that deals " + scaled(*this) +
            " damage to an enemy and marks the target causing them to take an additional " +
@@ -192,9 +198,6 @@ std::string MarkTarget::getDescription() {
            " activations.";
 }
 
-void BlindingLight::markTarget() {
-    mark(*this, numberOfTurns, bonusDamage);
-}
 std::string BlindingLight::getDescription() {
     return "An attack that deals " + scaled(*this) +
            " damage to an enemy and marks the target causing them to take an additional " +
@@ -202,17 +205,11 @@ std::string BlindingLight::getDescription() {
            " activations.";
 }
 
-void ElectricWeapons::applyElectricWeapons() {
-    weaponBonus(currentTarget(), bonusDamage, bonusDamageTurns);
-}
 std::string ElectricWeapons::getDescription() {
     return "The targeted ally will deal an additional " + amount(bonusDamage) +
            " damage with each attack for " + amount(bonusDamageTurns) + " activations.";
 }
 
-void IgniteWeapon::applyIgniteWeapon() {
-    weaponBonus(currentTarget(), bonusDamage, bonusDamageTurns);
-}
 std::string IgniteWeapon::getDescription() {
     return "The targeted ally will deal an additional " + amount(bonusDamage) +
            " damage with each attack for " + amount(bonusDamageTurns) + " activations.";
@@ -234,19 +231,12 @@ std::string AdvancedTraining::getDescription() {
 
 // ---------------------------------------------------------------- stealth
 
-// Stealth and ShadowStep hide the acting unit, whatever unit the card was played on.
-void Stealth::setStealth() {
-    stealth(caster(), numberOfTurns);
-}
 std::string Stealth::getDescription() {
     // clang-format off
     return "Causes the assassin to enter stealth. When stealthed, the Assassin is unable to be targeted by non Area of Effect spells. Dealing or taking damage will remove the Assassin from stealth.";
     // clang-format on
 }
 
-void ShadowStep::setStealth() {
-    stealth(caster(), numberOfTurns);
-}
 std::string ShadowStep::getDescription() {
     return "A fast attack that deals " + scaled(*this) + " and applies Stealth to the Assassin.";
 }

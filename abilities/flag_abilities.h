@@ -13,28 +13,28 @@
 class Glyphwright;
 
 // The family's classes, one line each (abilities/catalogue.h says what the kinds write).
-#define GW_FLAG_ABILITIES(X)                                                      \
-    X(Haste, step, hasteTarget, hasteTurns, hasteAmount)                          \
-    X(BlazingSpeed, step, hasteTarget, hastedTurns, hasteAmount)                  \
-    X(Frenzy, step, hasteTarget, hasteAmount, hasteTurns)                         \
-    X(UnholySpeed, step, hasteTarget, hasteAmount, hasteTurns)                    \
-    X(Inspire, step, inspireTarget, hasteTurns, hasteAmount)                      \
-    X(CombatElixir, own)                                                          \
-    X(EssenceTransfer, step, applyEnhance, numberOfEnhancedTurns)                 \
-    X(GatheringStorm, own)                                                        \
-    X(ShieldWall, step, applyProtect, protectTurns)                               \
-    X(BloodShield, step, applyProtect, protectedTurns)                            \
-    X(Taunt, step, applyTaunt, tauntTurns)                                        \
-    X(Provoke, step, applyTaunt, tauntTurns)                                      \
-    X(MarkTarget, step, markTarget, numberOfTurns, bonusDamage)                   \
-    X(BlindingLight, step, markTarget, numberOfTurns, bonusDamage)                \
-    X(ElectricWeapons, step, applyElectricWeapons, bonusDamage, bonusDamageTurns) \
-    X(IgniteWeapon, step, applyIgniteWeapon, bonusDamage, bonusDamageTurns)       \
-    X(AdvancedTraining, step, applyBonusDamage, bonusDamage)                      \
-    X(Stealth, step, setStealth, numberOfTurns)                                   \
-    X(ShadowStep, step, setStealth, numberOfTurns)                                \
-    X(Phase, own)                                                                 \
-    X(GuardianOfTheForest, step, applyHealOnHit, numberOfHits)                    \
+#define GW_FLAG_ABILITIES(X)                                                                          \
+    X(Haste, shared, hasteTarget, hasteFromFields, hasteTurns, hasteAmount)                           \
+    X(BlazingSpeed, step, hasteTarget, hastedTurns, hasteAmount)                                      \
+    X(Frenzy, shared, hasteTarget, hasteFromFields, hasteAmount, hasteTurns)                          \
+    X(UnholySpeed, shared, hasteTarget, hasteFromFields, hasteAmount, hasteTurns)                     \
+    X(Inspire, step, inspireTarget, hasteTurns, hasteAmount)                                          \
+    X(CombatElixir, own)                                                                              \
+    X(EssenceTransfer, shared, applyEnhance, enhanceFromFields, numberOfEnhancedTurns)                \
+    X(GatheringStorm, own)                                                                            \
+    X(ShieldWall, step, applyProtect, protectTurns)                                                   \
+    X(BloodShield, step, applyProtect, protectedTurns)                                                \
+    X(Taunt, shared, applyTaunt, tauntFromFields, tauntTurns)                                         \
+    X(Provoke, shared, applyTaunt, tauntFromFields, tauntTurns)                                       \
+    X(MarkTarget, shared, markTarget, markFromFields, numberOfTurns, bonusDamage)                     \
+    X(BlindingLight, shared, markTarget, markFromFields, numberOfTurns, bonusDamage)                  \
+    X(ElectricWeapons, shared, applyElectricWeapons, weaponFromFields, bonusDamage, bonusDamageTurns) \
+    X(IgniteWeapon, shared, applyIgniteWeapon, weaponFromFields, bonusDamage, bonusDamageTurns)       \
+    X(AdvancedTraining, step, applyBonusDamage, bonusDamage)                                          \
+    X(Stealth, shared, setStealth, stealthTheCaster, numberOfTurns)                                   \
+    X(ShadowStep, shared, setStealth, stealthTheCaster, numberOfTurns)                                \
+    X(Phase, own)                                                                                     \
+    X(GuardianOfTheForest, step, applyHealOnHit, numberOfHits)                                        \
     X(ExperimentalConcoction, own)
 
 GW_FLAG_ABILITIES(GW_ABILITY_DECLARE)

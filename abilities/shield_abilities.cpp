@@ -11,8 +11,6 @@
 
 using namespace catalogue;
 
-GW_SHIELD_ABILITIES(GW_ABILITY_USE)
-
 namespace {
 
 int casterLevel(const Ability& a) {
@@ -71,30 +69,28 @@ void placeOnHit(Ability& a, int baseAmount, int turns, EffectList list, int Glyp
     }
 }
 
+template <class A>
+void shieldFromFields(A& a) {
+    shield(a, a.shieldAmount, a.numberOfTurns);
+}
+
 }  // namespace
+
+GW_SHIELD_ABILITIES(GW_ABILITY_USE)
 
 // ---------------------------------------------------------------- shields
 
-void HolyAegis::applySheild() {
-    shield(*this, shieldAmount, numberOfTurns);
-}
 std::string HolyAegis::getDescription() {
     return "Give all ally Glyphwrights a damage sheild absorbing " +
            amount(getShieldAmountWithRune(shieldAmount)) + " damage, or lasting for " +
            amount(numberOfTurns) + " activations.";
 }
 
-void HolyInfusion::applySheild() {
-    shield(*this, shieldAmount, numberOfTurns);
-}
 std::string HolyInfusion::getDescription() {
     return "Sheild target Glyphwright absorbing a total of " + amount(getShieldAmountWithRune(shieldAmount)) +
            " damage, or lasting for " + amount(numberOfTurns) + " activations.";
 }
 
-void ShadowShield::applySheild() {
-    shield(*this, shieldAmount, numberOfTurns);
-}
 std::string ShadowShield::getDescription() {
     return "Sheild target Glyphwright absorbing a total of " + amount(getShieldAmountWithRune(shieldAmount)) +
            " damage, or lasting for " + amount(numberOfTurns) + " activations.";

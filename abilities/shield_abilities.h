@@ -12,12 +12,12 @@
 #include "model/ability.h"
 
 // The family's classes, one line each (abilities/catalogue.h says what the kinds write).
-#define GW_SHIELD_ABILITIES(X)                                      \
-    X(HolyAegis, step, applySheild, shieldAmount, numberOfTurns)    \
-    X(HolyInfusion, step, applySheild, shieldAmount, numberOfTurns) \
-    X(ShadowShield, step, applySheild, shieldAmount, numberOfTurns) \
-    X(HealingLight, own)                                            \
-    X(SpikedDefenses, own)                                          \
+#define GW_SHIELD_ABILITIES(X)                                                          \
+    X(HolyAegis, shared, applySheild, shieldFromFields, shieldAmount, numberOfTurns)    \
+    X(HolyInfusion, shared, applySheild, shieldFromFields, shieldAmount, numberOfTurns) \
+    X(ShadowShield, shared, applySheild, shieldFromFields, shieldAmount, numberOfTurns) \
+    X(HealingLight, own)                                                                \
+    X(SpikedDefenses, own)                                                              \
     X(BattleCry, step, applyBattleCry, bonusDamage, bonusDamageTurns)
 
 GW_SHIELD_ABILITIES(GW_ABILITY_DECLARE)

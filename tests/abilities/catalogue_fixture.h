@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "model/glyphwright.h"
 #include "model/level_manager.h"
 #include "model/player_status.h"
+#include "platform/preprocessor.h"
 #include "platform/runner.h"
 #include "platform/services.h"
 #include "platform/templates.h"
@@ -156,5 +159,33 @@ class Catalogue : public ::testing::Test {
         return out;
     }
 };
+
+// The template values a case sets, on the class's own fields: SET(Haste, hasteTurns = 4), or
+// SET(Ability, damage = 40) for the base fields alone.
+#define SET_ONE_(x, assignment) x.assignment;
+#define SET(Class, ...)                                      \
+    [](Ability& a) {                                         \
+        [[maybe_unused]] auto& x = static_cast<Class&>(a);   \
+        __VA_OPT__(GW_PP_FOR_EACH(SET_ONE_, x, __VA_ARGS__)) \
+    }
+
+// A card text, read with a level-1 acting unit in a battle (the display factor 1/20 + 1 in single
+// precision: 40 shows 42, 20 shows 21, 10 shows 10) and no rune. Each family instantiates the
+// one test of tests/abilities/test_card_texts.cpp with its own table.
+struct TextCase {
+    const char* ability;
+    std::function<void(Ability&)> set;
+    const char* text;
+};
+
+inline void PrintTo(const TextCase& c, std::ostream* os) {
+    *os << c.ability;
+}
+
+class CardTexts : public Catalogue, public ::testing::WithParamInterface<TextCase> {};
+
+inline std::string textCaseName(const ::testing::TestParamInfo<TextCase>& i) {
+    return std::string(i.param.ability) + "_" + std::to_string(i.index);
+}
 
 }  // namespace catalogue_test

@@ -2,7 +2,6 @@
 // the texts it shows, and its card text.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -10,17 +9,61 @@
 #include "abilities/crowd_control_abilities.h"
 #include "catalogue_fixture.h"
 #include "model/ability.h"
-#include "model/ability_effect.h"
 #include "model/glyphwright.h"
 
 namespace {
 
+using catalogue_test::CardTexts;
 using catalogue_test::Catalogue;
+using catalogue_test::TextCase;
+
+// Set-ups of the target; `cast` is an ability the target may be casting.
+using SetUp = void (*)(Glyphwright& target, Ability& cast);
+void nothing(Glyphwright&, Ability&) {}
+void casting(Glyphwright& t, Ability& cast) {
+    t.casting = true;
+    t.castingAbility = cast;
+    t.savedTargetGlyphwright = t.gameObject();
+}
+void immuneForOneTurn(Glyphwright& t, Ability&) {
+    t.immuneToCC = true;
+    t.immuneToCCTurns = 1;
+}
+void immuneForFiveTurns(Glyphwright& t, Ability&) {
+    t.immuneToCC = true;
+    t.immuneToCCTurns = 5;
+}
+void castingButImmune(Glyphwright& t, Ability& cast) {
+    casting(t, cast);
+    t.immuneToCC = true;
+    t.immuneToCCTurns = 2;
+}
+void guarded(Glyphwright& t, Ability&) {
+    t.isGuarded = true;
+}
+void healingDebuffed(Glyphwright& t, Ability&) {
+    t.healingDebuff = true;
+    t.healingDebuffTurns = 7;
+}
+// Every buff flag of a caster, and a mark, which is no buff.
+void buffedMarkedCaster(Glyphwright& t, Ability& cast) {
+    casting(t, cast);
+    t.taunt = true;
+    t.tauntTurns = 2;
+    t.isHasted = true;
+    t.hastedTurns = 2;
+    t.hasteAmount = 3;
+    t.isEnhanced = true;
+    t.enhancedTurns = 1;
+    t.isMarked = true;
+    t.markedTurns = 2;
+    t.markedBonusDamage = 5;
+}
 
 struct CrowdControlCase {
     const char* name;
     std::vector<const char*> plays;  // played in order by the caster on the target
-    std::function<void(Glyphwright& target, Ability& cast)> setUp;
+    SetUp setUp;
     const char* state;  // the target afterwards (Catalogue::state)
     std::vector<std::string> texts;
 };
@@ -32,7 +75,7 @@ void PrintTo(const CrowdControlCase& c, std::ostream* os) {
 class CrowdControlUse : public Catalogue, public ::testing::WithParamInterface<CrowdControlCase> {};
 
 // The caster is level 1 with no rune; every template strikes for 20 here (no crit: roll 99), the
-// target has 100 of 300 health. `cast` is an ability the target is casting when a case wants one.
+// target has 100 of 300 health.
 TEST_P(CrowdControlUse, LeavesItsStateOnTheTarget) {
     const CrowdControlCase& c = GetParam();
     Glyphwright& caster = unit("Caster", 1, 100);
@@ -47,117 +90,46 @@ TEST_P(CrowdControlUse, LeavesItsStateOnTheTarget) {
     }
     EXPECT_EQ(state(target), c.state);
     EXPECT_EQ(texts(), c.texts);
-    if (!target.casting && cast.disabled) {
+    if (cast.disabled) {  // a broken cast: its ability is unplayable and nothing of it is left
         EXPECT_FALSE(target.castingAbility);
         EXPECT_FALSE(target.savedTargetGlyphwright);
     }
 }
 
-void casting(Glyphwright& t, Ability& cast) {
-    t.casting = true;
-    t.castingAbility = cast;
-    t.savedTargetGlyphwright = t.gameObject();
-}
-void nothing(Glyphwright&, Ability&) {}
-
-INSTANTIATE_TEST_SUITE_P(
-    Table, CrowdControlUse,
-    ::testing::Values(
-        CrowdControlCase{"StunLeavesTwoTurnsOfImmunity",
-                         {"BloodCharge"},
-                         nothing,
-                         "hp 80 stunned immuneToCC 2",
-                         {"20", "Stunned"}},
-        CrowdControlCase{"StunOnAnImmuneTargetOnlyHits",
-                         {"BullRush"},
-                         [](Glyphwright& t, Ability&) {
-                             t.immuneToCC = true;
-                             t.immuneToCCTurns = 1;
-                         },
-                         "hp 80 immuneToCC 1",
-                         {"20"}},
-        CrowdControlCase{"ASecondStunDuringTheImmunityDoesNothing",
-                         {"Exorcise", "TurnEvil"},
-                         nothing,
-                         "hp 60 stunned immuneToCC 2",
-                         {"20", "Stunned", "20"}},
-        CrowdControlCase{"SlamFindsTheResolverAndStuns",
-                         {"Slam"},
-                         nothing,
-                         "hp 80 stunned immuneToCC 2",
-                         {"20", "Stunned"}},
-        CrowdControlCase{"AGuardedTargetIsStunnedThoughTheHitIsIgnored",
-                         {"WingBuffet"},
-                         [](Glyphwright& t, Ability&) { t.isGuarded = true; },
-                         "hp 100 stunned immuneToCC 2",
-                         {"Ignored (20)", "Stunned"}},
-        CrowdControlCase{
-            "InterruptBreaksTheCast", {"Kick"}, casting, "hp 80 immuneToCC 2", {"20", "Interupted"}},
-        CrowdControlCase{"InterruptOnAUnitThatIsNotCastingGrantsNoImmunity",
-                         {"RestrictingVines", "SpineSlash"},
-                         nothing,
-                         "hp 60 stunned immuneToCC 2",
-                         {"20", "20", "Stunned"}},
-        CrowdControlCase{"InterruptOnAnImmuneCasterOnlyHits",
-                         {"Silence"},
-                         [](Glyphwright& t, Ability& cast) {
-                             casting(t, cast);
-                             t.immuneToCC = true;
-                             t.immuneToCCTurns = 2;
-                         },
-                         "hp 80 immuneToCC 2 casting",
-                         {"20"}},
-        CrowdControlCase{"ChokingVaporsInterruptsWithoutDamage",
-                         {"ChokingVapors"},
-                         casting,
-                         "hp 100 immuneToCC 2",
-                         {"Interupted"}},
-        CrowdControlCase{"ShieldBashStripsEveryBuffButNotTheMark",
-                         {"ShieldBash"},
-                         [](Glyphwright& t, Ability& cast) {
-                             casting(t, cast);
-                             t.taunt = true;
-                             t.tauntTurns = 2;
-                             t.isHasted = true;
-                             t.hastedTurns = 2;
-                             t.hasteAmount = 3;
-                             t.isEnhanced = true;
-                             t.enhancedTurns = 1;
-                             t.isMarked = true;  // a mark is no buff: it stays
-                             t.markedTurns = 2;
-                             t.markedBonusDamage = 5;
-                         },
-                         "hp 75 immuneToCC 2 marked 2/5",
-                         {"25", "Interupted", "Dispelled"}},
-        CrowdControlCase{"SingeTwiceLeavesTwoBurnings",
-                         {"Singe", "Singe"},
-                         casting,
-                         "hp 60 immuneToCC 2 debuffs[Burning L1, Burning L1]",
-                         {"20", "Interupted", "20"}},
-        CrowdControlCase{"ASecondHealingDebuffReplacesTheCount",
-                         {"FesteringStrike"},
-                         [](Glyphwright& t, Ability&) {
-                             t.healingDebuff = true;
-                             t.healingDebuffTurns = 7;
-                         },
-                         "hp 80 healingDebuff 3",
-                         {"20", "Healing Debuff"}},
-        CrowdControlCase{"HemorrhageDebuffsHealing",
-                         {"Hemorrhage"},
-                         nothing,
-                         "hp 80 healingDebuff 3",
-                         {"20", "Healing Debuff"}},
-        CrowdControlCase{"RitualOfFireReplacesTheImmunityAndStillSaysSo",
-                         {"RitualOfFire"},
-                         [](Glyphwright& t, Ability&) {
-                             t.immuneToCC = true;
-                             t.immuneToCCTurns = 5;
-                         },
-                         "hp 100 immuneToCC 3",
-                         {"Immune to Crowd Control"}}),
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Table, CrowdControlUse, ::testing::Values(
+    CrowdControlCase{"StunLeavesTwoTurnsOfImmunity", {"BloodCharge"}, nothing,
+                     "hp 80 stunned immuneToCC 2", {"20", "Stunned"}},
+    CrowdControlCase{"StunOnAnImmuneTargetOnlyHits", {"BullRush"}, immuneForOneTurn,
+                     "hp 80 immuneToCC 1", {"20"}},
+    CrowdControlCase{"ASecondStunDuringTheImmunityDoesNothing", {"Exorcise", "TurnEvil"}, nothing,
+                     "hp 60 stunned immuneToCC 2", {"20", "Stunned", "20"}},
+    CrowdControlCase{"SlamFindsTheResolverAndStuns", {"Slam"}, nothing,
+                     "hp 80 stunned immuneToCC 2", {"20", "Stunned"}},
+    CrowdControlCase{"AGuardedTargetIsStunnedThoughTheHitIsIgnored", {"WingBuffet"}, guarded,
+                     "hp 100 stunned immuneToCC 2", {"Ignored (20)", "Stunned"}},
+    CrowdControlCase{"InterruptBreaksTheCast", {"Kick"}, casting,
+                     "hp 80 immuneToCC 2", {"20", "Interupted"}},
+    CrowdControlCase{"InterruptOnAUnitThatIsNotCastingGrantsNoImmunity", {"RestrictingVines", "SpineSlash"}, nothing,
+                     "hp 60 stunned immuneToCC 2", {"20", "20", "Stunned"}},
+    CrowdControlCase{"InterruptOnAnImmuneCasterOnlyHits", {"Silence"}, castingButImmune,
+                     "hp 80 immuneToCC 2 casting", {"20"}},
+    CrowdControlCase{"ChokingVaporsInterruptsWithoutDamage", {"ChokingVapors"}, casting,
+                     "hp 100 immuneToCC 2", {"Interupted"}},
+    CrowdControlCase{"ShieldBashStripsEveryBuffButNotTheMark", {"ShieldBash"}, buffedMarkedCaster,
+                     "hp 75 immuneToCC 2 marked 2/5", {"25", "Interupted", "Dispelled"}},
+    CrowdControlCase{"SingeTwiceLeavesTwoBurnings", {"Singe", "Singe"}, casting,
+                     "hp 60 immuneToCC 2 debuffs[Burning L1, Burning L1]", {"20", "Interupted", "20"}},
+    CrowdControlCase{"ASecondHealingDebuffReplacesTheCount", {"FesteringStrike"}, healingDebuffed,
+                     "hp 80 healingDebuff 3", {"20", "Healing Debuff"}},
+    CrowdControlCase{"HemorrhageDebuffsHealing", {"Hemorrhage"}, nothing,
+                     "hp 80 healingDebuff 3", {"20", "Healing Debuff"}},
+    CrowdControlCase{"RitualOfFireReplacesTheImmunityAndStillSaysSo", {"RitualOfFire"}, immuneForFiveTurns,
+                     "hp 100 immuneToCC 3", {"Immune to Crowd Control"}}),
     [](const ::testing::TestParamInfo<CrowdControlCase>& i) { return std::string(i.param.name); });
+// clang-format on
 
-// ShieldBash's shield came from a template: absorbed first, then the effect is gone from the list.
+// A shield on the target absorbs ShieldBash's hit before the strip takes it away.
 TEST_F(Catalogue, ShieldBashLetsTheShieldAbsorbBeforeItIsStripped) {
     Glyphwright& caster = unit("Caster", 1, 100);
     Glyphwright& target = unit("Target", 2, 100);
@@ -172,71 +144,39 @@ TEST_F(Catalogue, ShieldBashLetsTheShieldAbsorbBeforeItIsStripped) {
     EXPECT_TRUE(target.buffs.empty());
 }
 
-// ---------------------------------------------------------------- descriptions
-
-struct CrowdControlText {
-    const char* ability;
-    int damage;
-    const char* text;
-};
-
-class CrowdControlDescriptions : public Catalogue, public ::testing::WithParamInterface<CrowdControlText> {};
-
-// A level-1 acting unit: D shows 40 as 42; raw texts show 40.
-TEST_P(CrowdControlDescriptions, ReadExactly) {
-    const CrowdControlText& c = GetParam();
-    Glyphwright& caster = unit("Caster", 1, 100);
-    bm->currentCharacter = caster.gameObject();
-    Ability& a = ability(caster, c.ability);
-    a.damage = c.damage;
-    EXPECT_EQ(static_cast<AbilityInterface&>(a).getDescription(), c.text);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Table, CrowdControlDescriptions,
-    ::testing::Values(
-        CrowdControlText{"BloodCharge", 40, "An attack that stuns the target and deals 42"},
-        CrowdControlText{"BullRush", 40, "An attack that stuns the target and deals 42 damage."},
-        CrowdControlText{"Exorcise", 40, "An attack that stuns the target and deals 42 damage."},
-        CrowdControlText{"HolyDefender", 40, "An attack that stuns the target and deals 42 damage."},
-        CrowdControlText{"TurnEvil", 40, "An attack that stuns the target and deals 42 damage."},
-        CrowdControlText{"SpineSlash", 40, "An attack that stuns the target and deals 40"},
-        CrowdControlText{"WingBuffet", 40, "An attack that stuns the target and deals 40"},
-        CrowdControlText{"Slam", 40, "A strong attack that deals 40 to an enemy and stuns the target."},
-        CrowdControlText{"PowerShot", 40,
-                         "A strong attack that deals 42 damage to an enemy and stuns the target."},
-        CrowdControlText{"Kick", 40, "An attack that interrupts the target and deals 42"},
-        CrowdControlText{"RestrictingVines", 40, "An attack that interrupts the target and deals 42 damage."},
-        CrowdControlText{"Silence", 40, "An attack that deals 42 damage and interrupts all enemies."},
-        CrowdControlText{"ChokingVapors", 0, "An attack that deals no damage but interrupts all enemies."},
-        CrowdControlText{"ShieldBash", 40,
-                         "An attack that interrupts the target, removes all buffs and deals 42 damage."},
-        CrowdControlText{"Singe", 40, "An attack that interrupts the target and applies the debuff Burning"},
-        CrowdControlText{
-            "FesteringStrike", 40,
-            "A strong attack that deals 40 and applies a debuff that reduces the healing received "
-            "by the target."},
-        CrowdControlText{
-            "Hemorrhage", 40,
-            "A strong attack that deals 42 and applies a debuff that reduces the healing received "
-            "by the target."},
-        CrowdControlText{
-            "PoisenedBlades", 40,
-            "A fast attack that deals 42 and applies a debuff that reduces the healing received by "
-            "the target."},
-        CrowdControlText{
-            "BroadheadShot", 40,
-            "A strong attack that deals 42 and applies a debuff that reduces the healing received "
-            "by the target."}),
-    [](const ::testing::TestParamInfo<CrowdControlText>& i) { return std::string(i.param.ability); });
-
-TEST_F(Catalogue, RitualOfFireNamesItsTurnsUnscaled) {
-    Glyphwright& caster = unit("Caster", 1, 100);
-    caster.level = 10;
-    bm->currentCharacter = caster.gameObject();
-    auto& ritual = static_cast<RitualOfFire&>(ability(caster, "RitualOfFire"));
-    ritual.numberOfTurns = 4;
-    EXPECT_EQ(ritual.getDescription(), "Target Glyphwright becomes immune to crowd control effects for 4.");
-}
+// Descriptions: D shows 40 as 42; SpineSlash, WingBuffet, Slam and FesteringStrike show the
+// template number, and four texts end with it, with no period.
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(CrowdControl, CardTexts, ::testing::Values(
+    TextCase{"BloodCharge", SET(Ability, damage = 40), "An attack that stuns the target and deals 42"},
+    TextCase{"BullRush", SET(Ability, damage = 40), "An attack that stuns the target and deals 42 damage."},
+    TextCase{"Exorcise", SET(Ability, damage = 40), "An attack that stuns the target and deals 42 damage."},
+    TextCase{"HolyDefender", SET(Ability, damage = 40), "An attack that stuns the target and deals 42 damage."},
+    TextCase{"TurnEvil", SET(Ability, damage = 40), "An attack that stuns the target and deals 42 damage."},
+    TextCase{"SpineSlash", SET(Ability, damage = 40), "An attack that stuns the target and deals 40"},
+    TextCase{"WingBuffet", SET(Ability, damage = 40), "An attack that stuns the target and deals 40"},
+    TextCase{"Slam", SET(Ability, damage = 40), "A strong attack that deals 40 to an enemy and stuns the target."},
+    TextCase{"PowerShot", SET(Ability, damage = 40),
+             "A strong attack that deals 42 damage to an enemy and stuns the target."},
+    TextCase{"Kick", SET(Ability, damage = 40), "An attack that interrupts the target and deals 42"},
+    TextCase{"RestrictingVines", SET(Ability, damage = 40),
+             "An attack that interrupts the target and deals 42 damage."},
+    TextCase{"Silence", SET(Ability, damage = 40), "An attack that deals 42 damage and interrupts all enemies."},
+    TextCase{"ChokingVapors", SET(Ability), "An attack that deals no damage but interrupts all enemies."},
+    TextCase{"ShieldBash", SET(Ability, damage = 40),
+             "An attack that interrupts the target, removes all buffs and deals 42 damage."},
+    TextCase{"Singe", SET(Ability), "An attack that interrupts the target and applies the debuff Burning"},
+    TextCase{"FesteringStrike", SET(Ability, damage = 40),
+             "A strong attack that deals 40 and applies a debuff that reduces the healing received by the target."},
+    TextCase{"Hemorrhage", SET(Ability, damage = 40),
+             "A strong attack that deals 42 and applies a debuff that reduces the healing received by the target."},
+    TextCase{"PoisenedBlades", SET(Ability, damage = 40),
+             "A fast attack that deals 42 and applies a debuff that reduces the healing received by the target."},
+    TextCase{"BroadheadShot", SET(Ability, damage = 40),
+             "A strong attack that deals 42 and applies a debuff that reduces the healing received by the target."},
+    TextCase{"RitualOfFire", SET(RitualOfFire, numberOfTurns = 4),
+             "Target Glyphwright becomes immune to crowd control effects for 4."}),
+    catalogue_test::textCaseName);
+// clang-format on
 
 }  // namespace

@@ -2,7 +2,6 @@
 // list, with the rune and caster level each member gives them, and their card texts.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <ostream>
 #include <set>
 #include <string>
@@ -16,7 +15,9 @@
 
 namespace {
 
+using catalogue_test::CardTexts;
 using catalogue_test::Catalogue;
+using catalogue_test::TextCase;
 
 enum class On { Ally, Enemy, Self };
 
@@ -27,7 +28,7 @@ struct EffectCase {
     On look;  // the unit whose state is compared
     int damage;
     int uses;
-    std::function<void(Glyphwright& target, Ability& a)> setUp;
+    void (*setUp)(Glyphwright& target, Ability& a);
     const char* state;
     std::vector<std::string> texts;
 };
@@ -64,217 +65,60 @@ TEST_P(EffectUse, PlacesNewEffectsOnTheReceiver) {
 }
 
 void nothing(Glyphwright&, Ability&) {}
+void noTemplates(Glyphwright&, Ability& a) {
+    a.abilityEffects.clear();
+}
+void guarded(Glyphwright& t, Ability&) {
+    t.isGuarded = true;
+}
+void immune(Glyphwright& t, Ability&) {
+    t.isImmune = true;
+}
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, EffectUse,
-    ::testing::Values(EffectCase{"TwoEnvenomsStack",
-                                 "Envenom",
-                                 On::Enemy,
-                                 On::Enemy,
-                                 20,
-                                 2,
-                                 nothing,
-                                 "hp 40 debuffs[Poison L5 R, Poison L5 R]",
-                                 {"30", "30"}},
-                      EffectCase{"DruidAttack",
-                                 "DruidAttack",
-                                 On::Enemy,
-                                 On::Enemy,
-                                 20,
-                                 1,
-                                 nothing,
-                                 "hp 70 debuffs[Bleed L5 R]",
-                                 {"30"}},
-                      EffectCase{"QuickStrike",
-                                 "QuickStrike",
-                                 On::Enemy,
-                                 On::Enemy,
-                                 20,
-                                 1,
-                                 nothing,
-                                 "hp 70 debuffs[Curse L5 R]",
-                                 {"30"}},
-                      EffectCase{"BlinkStrike",
-                                 "BlinkStrike",
-                                 On::Enemy,
-                                 On::Enemy,
-                                 20,
-                                 1,
-                                 nothing,
-                                 "hp 70 debuffs[Bleed L5 R]",
-                                 {"30"}},
-                      EffectCase{"BloodRitualWithoutDamage",
-                                 "BloodRitual",
-                                 On::Enemy,
-                                 On::Enemy,
-                                 0,
-                                 1,
-                                 nothing,
-                                 "hp 100 debuffs[Bleed L5 R]",
-                                 {}},
-                      EffectCase{"BrandingStrike",
-                                 "BrandingStrike",
-                                 On::Enemy,
-                                 On::Enemy,
-                                 20,
-                                 1,
-                                 nothing,
-                                 "hp 70 debuffs[Burning L5 R]",
-                                 {"30"}},
-                      EffectCase{"Conflagrate",
-                                 "Conflagrate",
-                                 On::Enemy,
-                                 On::Enemy,
-                                 20,
-                                 1,
-                                 nothing,
-                                 "hp 70 debuffs[Burning L5 R]",
-                                 {"30"}},
-                      EffectCase{"CurseOfPain",
-                                 "CurseOfPain",
-                                 On::Enemy,
-                                 On::Enemy,
-                                 20,
-                                 1,
-                                 nothing,
-                                 "hp 70 debuffs[Curse L5 R]",
-                                 {"30"}},
-                      EffectCase{"PeckBleedsHeavily",
-                                 "Peck",
-                                 On::Enemy,
-                                 On::Enemy,
-                                 20,
-                                 1,
-                                 nothing,
-                                 "hp 70 debuffs[Strong Bleed L5 R]",
-                                 {"30"}},
-                      EffectCase{"PoisonFlask",
-                                 "PoisonFlask",
-                                 On::Enemy,
-                                 On::Enemy,
-                                 20,
-                                 1,
-                                 nothing,
-                                 "hp 70 debuffs[Poison L5 R]",
-                                 {"30"}},
-                      EffectCase{"PoisonVolley",
-                                 "PoisonVolley",
-                                 On::Enemy,
-                                 On::Enemy,
-                                 20,
-                                 1,
-                                 nothing,
-                                 "hp 70 debuffs[Poison L5 R]",
-                                 {"30"}},
-                      EffectCase{"PriestAttack",
-                                 "PriestAttack",
-                                 On::Enemy,
-                                 On::Enemy,
-                                 20,
-                                 1,
-                                 nothing,
-                                 "hp 70 debuffs[Burning L5 R]",
-                                 {"30"}},
-                      EffectCase{"RenewHopeHealsFromTheDebuffsWithoutTheLevel",
-                                 "RenewHope",
-                                 On::Ally,
-                                 On::Ally,
-                                 0,
-                                 1,
-                                 nothing,
-                                 "hp 50 debuffs[Renew L1 R]",
-                                 {}},
-                      EffectCase{"SerratedBladesKeepsTheTemplateLevel",
-                                 "SerratedBlades",
-                                 On::Enemy,
-                                 On::Enemy,
-                                 20,
-                                 1,
-                                 nothing,
-                                 "hp 70 debuffs[Bleed L1 R]",
-                                 {"30"}},
-                      EffectCase{"Stomp",
-                                 "Stomp",
-                                 On::Enemy,
-                                 On::Enemy,
-                                 20,
-                                 1,
-                                 nothing,
-                                 "hp 70 debuffs[Strong Bleed L1 R]",
-                                 {"30"}},
-                      EffectCase{"UnhallowedFlames",
-                                 "UnhallowedFlames",
-                                 On::Enemy,
-                                 On::Enemy,
-                                 20,
-                                 1,
-                                 nothing,
-                                 "hp 70 debuffs[Burning L1 R]",
-                                 {"30"}},
-                      EffectCase{"RejuvenationIsABuff",
-                                 "Rejuvenation",
-                                 On::Ally,
-                                 On::Ally,
-                                 0,
-                                 1,
-                                 nothing,
-                                 "hp 50 buffs[Rejuvenation L5 R]",
-                                 {}},
-                      EffectCase{"OathOfBloodBleedsItsUser",
-                                 "OathOfBlood",
-                                 On::Enemy,
-                                 On::Self,
-                                 20,
-                                 1,
-                                 nothing,
-                                 "hp 100 debuffs[Bleed L5 R]",
-                                 {"30"}},
-                      EffectCase{"FancyFootworkEvadesAtOnceWithoutTheRune",
-                                 "FancyFootwork",
-                                 On::Self,
-                                 On::Self,
-                                 0,
-                                 1,
-                                 nothing,
-                                 "hp 100 evasion+25 buffs[Evasion L1]",
-                                 {"Evasion"}},
-                      EffectCase{"LightningReflexes",
-                                 "LightningReflexes",
-                                 On::Self,
-                                 On::Self,
-                                 0,
-                                 1,
-                                 nothing,
-                                 "hp 100 evasion+25 buffs[Evasion L1]",
-                                 {"Evasion"}},
-                      EffectCase{"RiftWalkSaysEvasionEvenWithNoTemplate",
-                                 "RiftWalk",
-                                 On::Self,
-                                 On::Self,
-                                 0,
-                                 1,
-                                 [](Glyphwright&, Ability& a) { a.abilityEffects.clear(); },
-                                 "hp 100",
-                                 {"Evasion"}},
-                      EffectCase{"AGuardedTargetStillReceivesItsEffects",
-                                 "Envenom",
-                                 On::Enemy,
-                                 On::Enemy,
-                                 20,
-                                 1,
-                                 [](Glyphwright& t, Ability&) { t.isGuarded = true; },
-                                 "hp 100 debuffs[Poison L5 R]",
-                                 {"Ignored (30)"}},
-                      EffectCase{"AnImmuneTargetStillReceivesItsEffects",
-                                 "BrandingStrike",
-                                 On::Enemy,
-                                 On::Enemy,
-                                 20,
-                                 1,
-                                 [](Glyphwright& t, Ability&) { t.isImmune = true; },
-                                 "hp 100 immune debuffs[Burning L5 R]",
-                                 {"Immune (30)"}}),
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Table, EffectUse, ::testing::Values(
+    EffectCase{"TwoEnvenomsStack", "Envenom", On::Enemy, On::Enemy, 20, 2, nothing,
+               "hp 40 debuffs[Poison L5 R, Poison L5 R]", {"30", "30"}},
+    EffectCase{"DruidAttack", "DruidAttack", On::Enemy, On::Enemy, 20, 1, nothing, "hp 70 debuffs[Bleed L5 R]", {"30"}},
+    EffectCase{"QuickStrike", "QuickStrike", On::Enemy, On::Enemy, 20, 1, nothing, "hp 70 debuffs[Curse L5 R]", {"30"}},
+    EffectCase{"BlinkStrike", "BlinkStrike", On::Enemy, On::Enemy, 20, 1, nothing, "hp 70 debuffs[Bleed L5 R]", {"30"}},
+    EffectCase{"BloodRitualWithoutDamage", "BloodRitual", On::Enemy, On::Enemy, 0, 1, nothing,
+               "hp 100 debuffs[Bleed L5 R]", {}},
+    EffectCase{"BrandingStrike", "BrandingStrike", On::Enemy, On::Enemy, 20, 1, nothing,
+               "hp 70 debuffs[Burning L5 R]", {"30"}},
+    EffectCase{"Conflagrate", "Conflagrate", On::Enemy, On::Enemy, 20, 1, nothing,
+               "hp 70 debuffs[Burning L5 R]", {"30"}},
+    EffectCase{"CurseOfPain", "CurseOfPain", On::Enemy, On::Enemy, 20, 1, nothing, "hp 70 debuffs[Curse L5 R]", {"30"}},
+    EffectCase{"PeckBleedsHeavily", "Peck", On::Enemy, On::Enemy, 20, 1, nothing,
+               "hp 70 debuffs[Strong Bleed L5 R]", {"30"}},
+    EffectCase{"PoisonFlask", "PoisonFlask", On::Enemy, On::Enemy, 20, 1, nothing, "hp 70 debuffs[Poison L5 R]", {"30"}},
+    EffectCase{"PoisonVolley", "PoisonVolley", On::Enemy, On::Enemy, 20, 1, nothing,
+               "hp 70 debuffs[Poison L5 R]", {"30"}},
+    EffectCase{"PriestAttack", "PriestAttack", On::Enemy, On::Enemy, 20, 1, nothing,
+               "hp 70 debuffs[Burning L5 R]", {"30"}},
+    EffectCase{"RenewHopeHealsFromTheDebuffsWithoutTheLevel", "RenewHope", On::Ally, On::Ally, 0, 1, nothing,
+               "hp 50 debuffs[Renew L1 R]", {}},
+    EffectCase{"SerratedBladesKeepsTheTemplateLevel", "SerratedBlades", On::Enemy, On::Enemy, 20, 1, nothing,
+               "hp 70 debuffs[Bleed L1 R]", {"30"}},
+    EffectCase{"Stomp", "Stomp", On::Enemy, On::Enemy, 20, 1, nothing, "hp 70 debuffs[Strong Bleed L1 R]", {"30"}},
+    EffectCase{"UnhallowedFlames", "UnhallowedFlames", On::Enemy, On::Enemy, 20, 1, nothing,
+               "hp 70 debuffs[Burning L1 R]", {"30"}},
+    EffectCase{"RejuvenationIsABuff", "Rejuvenation", On::Ally, On::Ally, 0, 1, nothing,
+               "hp 50 buffs[Rejuvenation L5 R]", {}},
+    EffectCase{"OathOfBloodBleedsItsUser", "OathOfBlood", On::Enemy, On::Self, 20, 1, nothing,
+               "hp 100 debuffs[Bleed L5 R]", {"30"}},
+    EffectCase{"FancyFootworkEvadesAtOnceWithoutTheRune", "FancyFootwork", On::Self, On::Self, 0, 1, nothing,
+               "hp 100 evasion+25 buffs[Evasion L1]", {"Evasion"}},
+    EffectCase{"LightningReflexes", "LightningReflexes", On::Self, On::Self, 0, 1, nothing,
+               "hp 100 evasion+25 buffs[Evasion L1]", {"Evasion"}},
+    EffectCase{"RiftWalkSaysEvasionEvenWithNoTemplate", "RiftWalk", On::Self, On::Self, 0, 1, noTemplates,
+               "hp 100", {"Evasion"}},
+    EffectCase{"AGuardedTargetStillReceivesItsEffects", "Envenom", On::Enemy, On::Enemy, 20, 1, guarded,
+               "hp 100 debuffs[Poison L5 R]", {"Ignored (30)"}},
+    EffectCase{"AnImmuneTargetStillReceivesItsEffects", "BrandingStrike", On::Enemy, On::Enemy, 20, 1, immune,
+               "hp 100 immune debuffs[Burning L5 R]", {"Immune (30)"}}),
     [](const ::testing::TestParamInfo<EffectCase>& i) { return std::string(i.param.name); });
+// clang-format on
 
 // Each placed effect is an object of its own: several placed in one use or by an area ability
 // tick and count down one by one, and ending one leaves the others as they were.
@@ -306,72 +150,44 @@ TEST_F(Catalogue, EveryPlacedEffectIsItsOwnObject) {
 
 // ---------------------------------------------------------------- descriptions
 
-struct EffectText {
-    const char* ability;
-    int damage;
-    const char* text;
-};
-
-class EffectDescriptions : public Catalogue, public ::testing::WithParamInterface<EffectText> {};
-
-// A level-1 acting unit: D shows 40 as 42 (the effects' own amounts are not scaled below level 2);
-// SerratedBlades and Stomp show the template number.
-TEST_P(EffectDescriptions, ReadExactly) {
-    const EffectText& c = GetParam();
-    Glyphwright& caster = unit("Caster", 1, 100);
-    bm->currentCharacter = caster.gameObject();
-    Ability& a = ability(caster, c.ability);
-    a.damage = c.damage;
-    EXPECT_EQ(static_cast<AbilityInterface&>(a).getDescription(), c.text);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Table, EffectDescriptions,
-    ::testing::Values(
-        EffectText{
-            "Envenom", 40,
-            "A basic attack that deals 42 to an enemy. Additionally applies Poison to the enemy, causing "
-            "damage over time."},
-        EffectText{"DruidAttack", 40,
-                   "A basic attack that deals 42 to an enemy. Additionally applies a Bleed on the enemy."},
-        EffectText{"QuickStrike", 40, "An instant attack that deals 42 damage and applies the debuff Curse."},
-        EffectText{
-            "BlinkStrike", 40,
-            "Hit all enemy Glyphwrights dealing 42 damage to each enemy and apply the Bleed debuff to each "
-            "enemy hit."},
-        EffectText{
-            "BloodRitual", 40,
-            "A medium speed attack that applies Bleed to all enemies causing them to take damage over time."},
-        EffectText{
-            "BrandingStrike", 40,
-            "A strong attack that deals 42 damage to target Glyphwright and applies the debuff Burning."},
-        EffectText{"Conflagrate", 40, "A strong attack that deals 42 damage to target Glyphwright."},
-        EffectText{"CurseOfPain", 40, "Applies Curse to the enemy, causing damage over time."},
-        EffectText{"Peck", 40,
-                   "The Griffin pecks with his beak, doing heavy damage and applying a heavy bleed effect."},
-        EffectText{"PoisonFlask", 40,
-                   "An attack that applies Poison to all enemies, this attack cannot be dodged."},
-        EffectText{
-            "PoisonVolley", 40,
-            "An attack that hits all enemy Glyphwrights dealing 42 damage, and additionally applies Poison."},
-        EffectText{"PriestAttack", 40, "A basic attack that deals 42 damage to an enemy."},
-        EffectText{"RenewHope", 0, "Apply Renew to the target Glyphwrigt, causing a heal over time."},
-        EffectText{"SerratedBlades", 40,
-                   "A basic attack that deals 40 to an enemy. Additionally applies Bleed to the enemy, "
-                   "causing damage "
-                   "over time."},
-        EffectText{"Stomp", 40, "Hit all enemy Glyphwrights dealing 40 to each enemy."},
-        EffectText{
-            "UnhallowedFlames", 40,
-            "An attack that hits all enemy Glyphwrights dealing 42, and additionally applies Burning."},
-        EffectText{
-            "Rejuvenation", 0,
-            "This ability applies the buff Rejuvenation to all allies causing them to heal over time."},
-        EffectText{"OathOfBlood", 40,
-                   "A basic attack that deals 42 to an enemy. Additionally applies a Bleed on the Cultist."},
-        EffectText{"FancyFootwork", 0, "Apply the buff Evasion to the Assassin."},
-        EffectText{"LightningReflexes", 0, "Apply the buff Evasion to the Mage Hunter."},
-        EffectText{"RiftWalk", 0, "Apply the buff Evasion to the Rift Walker."}),
-    [](const ::testing::TestParamInfo<EffectText>& i) { return std::string(i.param.ability); });
+// D shows 40 as 42 (the effects' own amounts are not scaled below level 2); SerratedBlades and Stomp
+// show the template number.
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Effects, CardTexts, ::testing::Values(
+    TextCase{"Envenom", SET(Ability, damage = 40),
+             "A basic attack that deals 42 to an enemy. Additionally applies Poison to the enemy, causing damage over time."},
+    TextCase{"DruidAttack", SET(Ability, damage = 40),
+             "A basic attack that deals 42 to an enemy. Additionally applies a Bleed on the enemy."},
+    TextCase{"QuickStrike", SET(Ability, damage = 40),
+             "An instant attack that deals 42 damage and applies the debuff Curse."},
+    TextCase{"BlinkStrike", SET(Ability, damage = 40),
+             "Hit all enemy Glyphwrights dealing 42 damage to each enemy and apply the Bleed debuff to each enemy hit."},
+    TextCase{"BloodRitual", SET(Ability),
+             "A medium speed attack that applies Bleed to all enemies causing them to take damage over time."},
+    TextCase{"BrandingStrike", SET(Ability, damage = 40),
+             "A strong attack that deals 42 damage to target Glyphwright and applies the debuff Burning."},
+    TextCase{"Conflagrate", SET(Ability, damage = 40), "A strong attack that deals 42 damage to target Glyphwright."},
+    TextCase{"CurseOfPain", SET(Ability), "Applies Curse to the enemy, causing damage over time."},
+    TextCase{"Peck", SET(Ability),
+             "The Griffin pecks with his beak, doing heavy damage and applying a heavy bleed effect."},
+    TextCase{"PoisonFlask", SET(Ability), "An attack that applies Poison to all enemies, this attack cannot be dodged."},
+    TextCase{"PoisonVolley", SET(Ability, damage = 40),
+             "An attack that hits all enemy Glyphwrights dealing 42 damage, and additionally applies Poison."},
+    TextCase{"PriestAttack", SET(Ability, damage = 40), "A basic attack that deals 42 damage to an enemy."},
+    TextCase{"RenewHope", SET(Ability), "Apply Renew to the target Glyphwrigt, causing a heal over time."},
+    TextCase{"SerratedBlades", SET(Ability, damage = 40),
+             "A basic attack that deals 40 to an enemy. Additionally applies Bleed to the enemy, causing damage over time."},
+    TextCase{"Stomp", SET(Ability, damage = 40), "Hit all enemy Glyphwrights dealing 40 to each enemy."},
+    TextCase{"UnhallowedFlames", SET(Ability, damage = 40),
+             "An attack that hits all enemy Glyphwrights dealing 42, and additionally applies Burning."},
+    TextCase{"Rejuvenation", SET(Ability),
+             "This ability applies the buff Rejuvenation to all allies causing them to heal over time."},
+    TextCase{"OathOfBlood", SET(Ability, damage = 40),
+             "A basic attack that deals 42 to an enemy. Additionally applies a Bleed on the Cultist."},
+    TextCase{"FancyFootwork", SET(Ability), "Apply the buff Evasion to the Assassin."},
+    TextCase{"LightningReflexes", SET(Ability), "Apply the buff Evasion to the Mage Hunter."},
+    TextCase{"RiftWalk", SET(Ability), "Apply the buff Evasion to the Rift Walker."}),
+    catalogue_test::textCaseName);
+// clang-format on
 
 }  // namespace

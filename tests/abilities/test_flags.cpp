@@ -12,12 +12,13 @@
 #include "model/ability.h"
 #include "model/glyphwright.h"
 #include "model/rune.h"
-#include "platform/preprocessor.h"
 #include "platform/sprite.h"
 
 namespace {
 
+using catalogue_test::CardTexts;
 using catalogue_test::Catalogue;
+using catalogue_test::TextCase;
 
 enum class On { Ally, Enemy, Self };
 
@@ -27,7 +28,7 @@ struct FlagCase {
     On on;
     std::function<void(Ability&)> set;  // the template values of the case (damage included)
     int uses;
-    std::function<void(Glyphwright& target)> setUp;
+    void (*setUp)(Glyphwright& target);
     const char* state;  // of the unit the card is played on
     std::vector<std::string> texts;
 };
@@ -35,14 +36,6 @@ struct FlagCase {
 void PrintTo(const FlagCase& c, std::ostream* os) {
     *os << c.name;
 }
-
-// The template values a case sets, on the class's own fields: SET(Haste, hasteTurns = 4).
-#define SET_ONE_(x, assignment) x.assignment;
-#define SET(Class, ...)                                      \
-    [](Ability& a) {                                         \
-        [[maybe_unused]] auto& x = static_cast<Class&>(a);   \
-        __VA_OPT__(GW_PP_FOR_EACH(SET_ONE_, x, __VA_ARGS__)) \
-    }
 
 class FlagUse : public Catalogue, public ::testing::WithParamInterface<FlagCase> {};
 
@@ -65,196 +58,79 @@ TEST_P(FlagUse, WritesItsStateOnTheUnit) {
 }
 
 void nothing(Glyphwright&) {}
+void hasted(Glyphwright& t) {
+    t.isHasted = true;
+    t.hastedTurns = 6;
+    t.hasteAmount = 7;
+}
+void protectedForOneTurn(Glyphwright& t) {
+    t.isProtected = true;
+    t.protectedTurns = 1;
+}
+void healingDebuffed(Glyphwright& t) {
+    t.healingDebuff = true;
+    t.healingDebuffTurns = 2;
+}
+void stunnedMarkedAndDebuffed(Glyphwright& t) {
+    t.stunned = true;
+    healingDebuffed(t);
+    t.isMarked = true;
+    t.markedTurns = 2;
+    t.markedBonusDamage = 5;
+    t.debuffs.emplace_back(&t.gameObject());  // stands in for an effect object
+}
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, FlagUse,
-    ::testing::Values(FlagCase{"Haste",
-                               "Haste",
-                               On::Ally,
-                               SET(Haste, hasteTurns = 4, hasteAmount = 3),
-                               1,
-                               nothing,
-                               "hp 50 hasted 4/3",
-                               {"Haste"}},
-                      FlagCase{"BlazingSpeedCountsWithItsOwnField",
-                               "BlazingSpeed",
-                               On::Ally,
-                               SET(BlazingSpeed, hastedTurns = 2, hasteAmount = 5),
-                               1,
-                               nothing,
-                               "hp 50 hasted 2/5",
-                               {"Haste"}},
-                      FlagCase{"FrenzyOnTheBerserker",
-                               "Frenzy",
-                               On::Self,
-                               SET(Frenzy, hasteTurns = 3, hasteAmount = 4),
-                               1,
-                               nothing,
-                               "hp 100 hasted 3/4",
-                               {"Haste"}},
-                      FlagCase{"InspireIgnoresItsFields",
-                               "Inspire",
-                               On::Ally,
-                               SET(Inspire, hasteTurns = 5, hasteAmount = 4),
-                               1,
-                               nothing,
-                               "hp 50 hasted 3/2",
-                               {"Haste"}},
-                      FlagCase{"ASecondHasteReplacesTurnsAndAmount",
-                               "UnholySpeed",
-                               On::Ally,
-                               SET(UnholySpeed, hasteTurns = 2, hasteAmount = 1),
-                               1,
-                               [](Glyphwright& t) {
-                                   t.isHasted = true;
-                                   t.hastedTurns = 6;
-                                   t.hasteAmount = 7;
-                               },
-                               "hp 50 hasted 2/1",
-                               {"Haste"}},
-                      FlagCase{"CombatElixirEnhancesThenHastes",
-                               "CombatElixir",
-                               On::Ally,
-                               SET(CombatElixir, hasteTurns = 2, hasteAmount = 2, numberOfEnhancedTurns = 3),
-                               1,
-                               nothing,
-                               "hp 50 hasted 2/2 enhanced 3",
-                               {"Enhance", "Haste"}},
-                      FlagCase{"EssenceTransferHealsAndEnhances",
-                               "EssenceTransfer",
-                               On::Ally,
-                               SET(EssenceTransfer, damage = -20, numberOfEnhancedTurns = 2),
-                               1,
-                               nothing,
-                               "hp 70 enhanced 2",
-                               {"-20", "Enhance"}},
-                      FlagCase{"GatheringStormHasNoHit",
-                               "GatheringStorm",
-                               On::Ally,
-                               SET(GatheringStorm, damage = 30, numberOfEnhancedTurns = 2),
-                               1,
-                               nothing,
-                               "hp 50 enhanced 2",
-                               {"Enhance"}},
-                      FlagCase{"ShieldWall",
-                               "ShieldWall",
-                               On::Ally,
-                               SET(ShieldWall, protectTurns = 2),
-                               1,
-                               nothing,
-                               "hp 50 protected 2",
-                               {"Protected"}},
-                      FlagCase{"ASecondProtectReplacesTheCount",
-                               "BloodShield",
-                               On::Ally,
-                               SET(BloodShield, protectedTurns = 2),
-                               1,
-                               [](Glyphwright& t) {
-                                   t.isProtected = true;
-                                   t.protectedTurns = 1;
-                               },
-                               "hp 50 protected 2",
-                               {"Protected"}},
-                      FlagCase{"Taunt",
-                               "Taunt",
-                               On::Self,
-                               SET(Taunt, tauntTurns = 3),
-                               2,
-                               nothing,
-                               "hp 100 taunt 3",
-                               {"Taunt", "Taunt"}},
-                      FlagCase{"Provoke",
-                               "Provoke",
-                               On::Self,
-                               SET(Provoke, tauntTurns = 2),
-                               1,
-                               nothing,
-                               "hp 100 taunt 2",
-                               {"Taunt"}},
-                      FlagCase{"MarkTargetTenAtLevelOneStoresTen",
-                               "MarkTarget",
-                               On::Enemy,
-                               SET(MarkTarget, damage = 20, numberOfTurns = 3, bonusDamage = 10),
-                               1,
-                               nothing,
-                               "hp 80 marked 3/10",
-                               {"20"}},
-                      FlagCase{"ASecondMarkReplacesTurnsAndAmountAndTheFirstCounts",
-                               "BlindingLight",
-                               On::Enemy,
-                               SET(BlindingLight, damage = 20, numberOfTurns = 2, bonusDamage = 4),
-                               2,
-                               nothing,
-                               "hp 56 marked 2/4",
-                               {"20", "24"}},
-                      FlagCase{"WeaponBonusesAdd",
-                               "ElectricWeapons",
-                               On::Ally,
-                               SET(ElectricWeapons, bonusDamage = 8, bonusDamageTurns = 3),
-                               2,
-                               nothing,
-                               "hp 50 bonus 16/3",
-                               {"Bonus Damage", "Bonus Damage"}},
-                      FlagCase{"IgniteWeapon",
-                               "IgniteWeapon",
-                               On::Ally,
-                               SET(IgniteWeapon, bonusDamage = 5, bonusDamageTurns = 2),
-                               1,
-                               nothing,
-                               "hp 50 bonus 5/2",
-                               {"Bonus Damage"}},
-                      FlagCase{"NextAttackBonusesAdd",
-                               "AdvancedTraining",
-                               On::Self,
-                               SET(AdvancedTraining, bonusDamage = 7),
-                               2,
-                               nothing,
-                               "hp 100 nextAttack 14",
-                               {"Bonus Damage", "Bonus Damage"}},
-                      FlagCase{"StealthHidesTheCasterWhereverItIsPlayed",
-                               "Stealth",
-                               On::Ally,
-                               SET(Stealth, numberOfTurns = 3),
-                               1,
-                               nothing,
-                               "hp 50",
-                               {"Stealth"}},
-                      FlagCase{"ShadowStepStrikesThenHidesTheCaster",
-                               "ShadowStep",
-                               On::Enemy,
-                               SET(ShadowStep, damage = 20, numberOfTurns = 2),
-                               1,
-                               nothing,
-                               "hp 80",
-                               {"20", "Stealth"}},
-                      FlagCase{"PhaseClearsDebuffsAndHidesTheTarget",
-                               "Phase",
-                               On::Ally,
-                               SET(Phase, numberOfTurns = 2),
-                               1,
-                               [](Glyphwright& t) {
-                                   t.stunned = true;
-                                   t.healingDebuff = true;
-                                   t.healingDebuffTurns = 2;
-                                   t.isMarked = true;
-                                   t.markedTurns = 2;
-                                   t.markedBonusDamage = 5;
-                                   t.debuffs.emplace_back(&t.gameObject());  // stands in for an effect object
-                               },
-                               "hp 50 stealthed 2",
-                               {"Stealth"}},
-                      FlagCase{"GuardianOfTheForestStoresTheHealOfTheMoment",
-                               "GuardianOfTheForest",
-                               On::Ally,
-                               SET(GuardianOfTheForest, damage = -10, numberOfHits = 3),
-                               1,
-                               [](Glyphwright& t) {
-                                   t.healingDebuff = true;
-                                   t.healingDebuffTurns = 2;
-                               },
-                               "hp 58 healingDebuff 2 healOnHit 3/-8",
-                               {"-8", "Heal on Hit"}}),
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Table, FlagUse, ::testing::Values(
+    FlagCase{"Haste", "Haste", On::Ally, SET(Haste, hasteTurns = 4, hasteAmount = 3), 1, nothing,
+             "hp 50 hasted 4/3", {"Haste"}},
+    FlagCase{"BlazingSpeedCountsWithItsOwnField", "BlazingSpeed", On::Ally,
+             SET(BlazingSpeed, hastedTurns = 2, hasteAmount = 5), 1, nothing, "hp 50 hasted 2/5", {"Haste"}},
+    FlagCase{"FrenzyOnTheBerserker", "Frenzy", On::Self, SET(Frenzy, hasteTurns = 3, hasteAmount = 4), 1, nothing,
+             "hp 100 hasted 3/4", {"Haste"}},
+    FlagCase{"InspireIgnoresItsFields", "Inspire", On::Ally, SET(Inspire, hasteTurns = 5, hasteAmount = 4), 1, nothing,
+             "hp 50 hasted 3/2", {"Haste"}},
+    FlagCase{"ASecondHasteReplacesTurnsAndAmount", "UnholySpeed", On::Ally,
+             SET(UnholySpeed, hasteTurns = 2, hasteAmount = 1), 1, hasted, "hp 50 hasted 2/1", {"Haste"}},
+    FlagCase{"CombatElixirEnhancesThenHastes", "CombatElixir", On::Ally,
+             SET(CombatElixir, hasteTurns = 2, hasteAmount = 2, numberOfEnhancedTurns = 3), 1, nothing,
+             "hp 50 hasted 2/2 enhanced 3", {"Enhance", "Haste"}},
+    FlagCase{"EssenceTransferHealsAndEnhances", "EssenceTransfer", On::Ally,
+             SET(EssenceTransfer, damage = -20, numberOfEnhancedTurns = 2), 1, nothing,
+             "hp 70 enhanced 2", {"-20", "Enhance"}},
+    FlagCase{"GatheringStormHasNoHit", "GatheringStorm", On::Ally,
+             SET(GatheringStorm, damage = 30, numberOfEnhancedTurns = 2), 1, nothing, "hp 50 enhanced 2", {"Enhance"}},
+    FlagCase{"ShieldWall", "ShieldWall", On::Ally, SET(ShieldWall, protectTurns = 2), 1, nothing,
+             "hp 50 protected 2", {"Protected"}},
+    FlagCase{"ASecondProtectReplacesTheCount", "BloodShield", On::Ally, SET(BloodShield, protectedTurns = 2), 1,
+             protectedForOneTurn, "hp 50 protected 2", {"Protected"}},
+    FlagCase{"ASecondTauntReplacesTheCount", "Taunt", On::Self, SET(Taunt, tauntTurns = 3), 2, nothing,
+             "hp 100 taunt 3", {"Taunt", "Taunt"}},
+    FlagCase{"Provoke", "Provoke", On::Self, SET(Provoke, tauntTurns = 2), 1, nothing, "hp 100 taunt 2", {"Taunt"}},
+    FlagCase{"MarkTargetTenAtLevelOneStoresTen", "MarkTarget", On::Enemy,
+             SET(MarkTarget, damage = 20, numberOfTurns = 3, bonusDamage = 10), 1, nothing,
+             "hp 80 marked 3/10", {"20"}},
+    FlagCase{"ASecondMarkReplacesTurnsAndAmountAndTheFirstCounts", "BlindingLight", On::Enemy,
+             SET(BlindingLight, damage = 20, numberOfTurns = 2, bonusDamage = 4), 2, nothing,
+             "hp 56 marked 2/4", {"20", "24"}},
+    FlagCase{"WeaponBonusesAdd", "ElectricWeapons", On::Ally,
+             SET(ElectricWeapons, bonusDamage = 8, bonusDamageTurns = 3), 2, nothing,
+             "hp 50 bonus 16/3", {"Bonus Damage", "Bonus Damage"}},
+    FlagCase{"IgniteWeapon", "IgniteWeapon", On::Ally, SET(IgniteWeapon, bonusDamage = 5, bonusDamageTurns = 2), 1,
+             nothing, "hp 50 bonus 5/2", {"Bonus Damage"}},
+    FlagCase{"NextAttackBonusesAdd", "AdvancedTraining", On::Self, SET(AdvancedTraining, bonusDamage = 7), 2, nothing,
+             "hp 100 nextAttack 14", {"Bonus Damage", "Bonus Damage"}},
+    FlagCase{"StealthHidesTheCasterWhereverItIsPlayed", "Stealth", On::Ally, SET(Stealth, numberOfTurns = 3), 1,
+             nothing, "hp 50", {"Stealth"}},
+    FlagCase{"ShadowStepStrikesThenHidesTheCaster", "ShadowStep", On::Enemy,
+             SET(ShadowStep, damage = 20, numberOfTurns = 2), 1, nothing, "hp 80", {"20", "Stealth"}},
+    FlagCase{"PhaseClearsDebuffsAndHidesTheTarget", "Phase", On::Ally, SET(Phase, numberOfTurns = 2), 1,
+             stunnedMarkedAndDebuffed, "hp 50 stealthed 2", {"Stealth"}},
+    FlagCase{"GuardianOfTheForestStoresTheHealOfTheMoment", "GuardianOfTheForest", On::Ally,
+             SET(GuardianOfTheForest, damage = -10, numberOfHits = 3), 1, healingDebuffed,
+             "hp 58 healingDebuff 2 healOnHit 3/-8", {"-8", "Heal on Hit"}}),
     [](const ::testing::TestParamInfo<FlagCase>& i) { return std::string(i.param.name); });
+// clang-format on
 
 TEST_F(Catalogue, StealthMembersTurnTheSpriteTranslucentOnTheUnitTheyHide) {
     Glyphwright& caster = unit("Caster", 1, 100);
@@ -364,85 +240,60 @@ TEST_F(Catalogue, AWeaponBonusRunsOutAfterItsHitsAndIsTakenBack) {
 
 // ---------------------------------------------------------------- descriptions
 
-struct FlagText {
-    const char* ability;
-    std::function<void(Ability&)> set;
-    const char* text;
-};
-
-class FlagDescriptions : public Catalogue, public ::testing::WithParamInterface<FlagText> {};
-
-TEST_P(FlagDescriptions, ReadExactly) {
-    const FlagText& c = GetParam();
-    Glyphwright& caster = unit("Caster", 1, 100);
-    bm->currentCharacter = caster.gameObject();
-    Ability& a = ability(caster, c.ability);
-    c.set(a);
-    EXPECT_EQ(static_cast<AbilityInterface&>(a).getDescription(), c.text);
-}
-
-// A level-1 acting unit: D and B(x) show 40 as 42 and 10 as 10; fields print unscaled.
-INSTANTIATE_TEST_SUITE_P(
-    Table, FlagDescriptions,
-    ::testing::Values(
-        FlagText{"Haste", SET(Haste, hasteAmount = 3, hasteTurns = 4),
-                 "Apply the Haste buff to target ally reducing cast time by 3 for 4 activations."},
-        FlagText{"BlazingSpeed", SET(BlazingSpeed, hasteAmount = 3, hastedTurns = 2),
-                 "Apply the Haste buff to target ally reducing cast time by 3 for 2 activations."},
-        FlagText{"Frenzy", SET(Frenzy, hasteTurns = 3),
-                 "Apply the blessing Haste to the Berserker increasing their initiative for 3 turns."},
-        FlagText{"UnholySpeed", SET(UnholySpeed, hasteAmount = 2, hasteTurns = 3),
-                 "Apply the blessing Haste to target ally increasing their initiative by 2 for 3 turns."},
-        FlagText{"Inspire", SET(Inspire, hasteAmount = 4, hasteTurns = 5),
-                 "An ability that applies the buff Haste all allies increasing reducing cast time by 4 for 5 "
-                 "activations."},
-        FlagText{"CombatElixir", SET(CombatElixir, numberOfEnhancedTurns = 2),
-                 "Apply Enhance and a small Haste to target ally for 2 activations."},
-        FlagText{
-            "EssenceTransfer", SET(EssenceTransfer, damage = -40, numberOfEnhancedTurns = 2),
-            "Heal ally Glyphwright for 42 damage. Additionally, apply Enhance to ally for 2 activations."},
-        FlagText{"GatheringStorm", SET(GatheringStorm, numberOfEnhancedTurns = 2),
-                 "Apply Enhance to target ally for 2 activations."},
-        FlagText{"ShieldWall", SET(ShieldWall, protectTurns = 2),
-                 "An ability that applies the buff Protect to all allies for 2 activations."},
-        FlagText{"BloodShield", SET(BloodShield, protectedTurns = 3),
-                 "Apply the buff Protect to target ally Glyphwright for 3 activations."},
-        FlagText{
-            "Taunt", SET(Taunt, tauntTurns = 2),
-            "Taunt the enemy team causing all enemy Glyphwrights to target the Captain for 2 activations."},
-        FlagText{"Provoke", SET(Provoke, tauntTurns = 2),
-                 "Taunt the enemy team causing all enemy Glyphwrights to target the Rift Walker for 2 "
-                 "activations."},
-        FlagText{
-            "MarkTarget", SET(MarkTarget, damage = 40, bonusDamage = 10, numberOfTurns = 3),
-            "A weak attack that deals 42 damage to an enemy and marks the target causing them to take an "
-            "additional 10 damage per attack for 3 activations."},
-        FlagText{"BlindingLight", SET(BlindingLight, damage = 40, bonusDamage = 20, numberOfTurns = 2),
-                 "An attack that deals 42 damage to an enemy and marks the target causing them to take an "
-                 "additional 21 damage per attack for 2 activations."},
-        FlagText{"ElectricWeapons", SET(ElectricWeapons, bonusDamage = 8, bonusDamageTurns = 3),
-                 "The targeted ally will deal an additional 8 damage with each attack for 3 activations."},
-        FlagText{"IgniteWeapon", SET(IgniteWeapon, bonusDamage = 10, bonusDamageTurns = 2),
-                 "The targeted ally will deal an additional 10 damage with each attack for 2 activations."},
-        FlagText{"AdvancedTraining", SET(AdvancedTraining, bonusDamage = 20),
-                 "The Assassin will deal an additional 20 damage with the next attack that deals damage."},
-        FlagText{
-            "Stealth", SET(Stealth),
-            "Causes the assassin to enter stealth. When stealthed, the Assassin is unable to be targeted by "
-            "non Area of Effect spells. Dealing or taking damage will remove the Assassin from stealth."},
-        FlagText{"ShadowStep", SET(ShadowStep, damage = 40),
-                 "A fast attack that deals 42 and applies Stealth to the Assassin."},
-        FlagText{
-            "Phase", SET(Phase),
-            "The Rift Walker causes an ally to phase to another dimension removing all debuffs from the "
-            "Glyphwright. The Glyphwright can only be be hit by area of effect abilities. Dealing or taking "
-            "damage will remove the Glyphwright from being phased."},
-        FlagText{
-            "GuardianOfTheForest", SET(GuardianOfTheForest, damage = -40, numberOfHits = 3),
-            "This ability causes the target Glyphwrght to heal 42 each time they take damage for 3 hits, and "
-            "cannot be dispelled."},
-        FlagText{"ExperimentalConcoction", SET(ExperimentalConcoction),
-                 "Move target Glyphwright to be next in initiative order."}),
-    [](const ::testing::TestParamInfo<FlagText>& i) { return std::string(i.param.ability); });
+// D and B(x) show 40 as 42, 20 as 21 and 10 as 10; fields print unscaled.
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Flags, CardTexts, ::testing::Values(
+    TextCase{"Haste", SET(Haste, hasteAmount = 3, hasteTurns = 4),
+             "Apply the Haste buff to target ally reducing cast time by 3 for 4 activations."},
+    TextCase{"BlazingSpeed", SET(BlazingSpeed, hasteAmount = 3, hastedTurns = 2),
+             "Apply the Haste buff to target ally reducing cast time by 3 for 2 activations."},
+    TextCase{"Frenzy", SET(Frenzy, hasteTurns = 3),
+             "Apply the blessing Haste to the Berserker increasing their initiative for 3 turns."},
+    TextCase{"UnholySpeed", SET(UnholySpeed, hasteAmount = 2, hasteTurns = 3),
+             "Apply the blessing Haste to target ally increasing their initiative by 2 for 3 turns."},
+    TextCase{"Inspire", SET(Inspire, hasteAmount = 4, hasteTurns = 5),
+             "An ability that applies the buff Haste all allies increasing reducing cast time by 4 for 5 activations."},
+    TextCase{"CombatElixir", SET(CombatElixir, numberOfEnhancedTurns = 2),
+             "Apply Enhance and a small Haste to target ally for 2 activations."},
+    TextCase{"EssenceTransfer", SET(EssenceTransfer, damage = -40, numberOfEnhancedTurns = 2),
+             "Heal ally Glyphwright for 42 damage. Additionally, apply Enhance to ally for 2 activations."},
+    TextCase{"GatheringStorm", SET(GatheringStorm, numberOfEnhancedTurns = 2),
+             "Apply Enhance to target ally for 2 activations."},
+    TextCase{"ShieldWall", SET(ShieldWall, protectTurns = 2),
+             "An ability that applies the buff Protect to all allies for 2 activations."},
+    TextCase{"BloodShield", SET(BloodShield, protectedTurns = 3),
+             "Apply the buff Protect to target ally Glyphwright for 3 activations."},
+    TextCase{"Taunt", SET(Taunt, tauntTurns = 2),
+             "Taunt the enemy team causing all enemy Glyphwrights to target the Captain for 2 activations."},
+    TextCase{"Provoke", SET(Provoke, tauntTurns = 2),
+             "Taunt the enemy team causing all enemy Glyphwrights to target the Rift Walker for 2 activations."},
+    TextCase{"MarkTarget", SET(MarkTarget, damage = 40, bonusDamage = 10, numberOfTurns = 3),
+             "A weak attack that deals 42 damage to an enemy and marks the target causing them to take an "
+             "additional 10 damage per attack for 3 activations."},
+    TextCase{"BlindingLight", SET(BlindingLight, damage = 40, bonusDamage = 20, numberOfTurns = 2),
+             "An attack that deals 42 damage to an enemy and marks the target causing them to take an additional "
+             "21 damage per attack for 2 activations."},
+    TextCase{"ElectricWeapons", SET(ElectricWeapons, bonusDamage = 8, bonusDamageTurns = 3),
+             "The targeted ally will deal an additional 8 damage with each attack for 3 activations."},
+    TextCase{"IgniteWeapon", SET(IgniteWeapon, bonusDamage = 10, bonusDamageTurns = 2),
+             "The targeted ally will deal an additional 10 damage with each attack for 2 activations."},
+    TextCase{"AdvancedTraining", SET(AdvancedTraining, bonusDamage = 20),
+             "The Assassin will deal an additional 20 damage with the next attack that deals damage."},
+    TextCase{"Stealth", SET(Stealth),
+             "Causes the assassin to enter stealth. When stealthed, the Assassin is unable to be targeted by non "
+             "Area of Effect spells. Dealing or taking damage will remove the Assassin from stealth."},
+    TextCase{"ShadowStep", SET(ShadowStep, damage = 40),
+             "A fast attack that deals 42 and applies Stealth to the Assassin."},
+    TextCase{"Phase", SET(Phase),
+             "The Rift Walker causes an ally to phase to another dimension removing all debuffs from the "
+             "Glyphwright. The Glyphwright can only be be hit by area of effect abilities. Dealing or taking damage "
+             "will remove the Glyphwright from being phased."},
+    TextCase{"GuardianOfTheForest", SET(GuardianOfTheForest, damage = -40, numberOfHits = 3),
+             "This ability causes the target Glyphwrght to heal 42 each time they take damage for 3 hits, and "
+             "cannot be dispelled."},
+    TextCase{"ExperimentalConcoction", SET(ExperimentalConcoction),
+             "Move target Glyphwright to be next in initiative order."}),
+    catalogue_test::textCaseName);
+// clang-format on
 
 }  // namespace

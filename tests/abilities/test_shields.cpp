@@ -15,7 +15,9 @@
 
 namespace {
 
+using catalogue_test::CardTexts;
 using catalogue_test::Catalogue;
+using catalogue_test::TextCase;
 
 struct AmountCase {
     const char* ability;
@@ -69,40 +71,24 @@ TEST_P(AmountUse, ComputesItsAmountFromTheRuneAndTheLevel) {
 // Shields: the rune first, then from level 2 the level factor (10 x 1.25 = 12.5 is stored as 12;
 // 20 x 1.8 = 36, x 1.5 = 54). Life Leech -10 at level 5 is -12.5, stored as -12. Battle Cry
 // applies the level factor at every level: 10 x 1.05 = 10.4999995 gives 10, 12.5 gives 12.
-INSTANTIATE_TEST_SUITE_P(
-    Table, AmountUse,
-    ::testing::Values(
-        AmountCase{"HolyInfusion", 1, nullptr, 10, "hp 50 buffs[Damage Shield L1 s10 t3]", {"Damage Shield"}},
-        AmountCase{"HolyInfusion", 5, nullptr, 10, "hp 50 buffs[Damage Shield L1 s12 t3]", {"Damage Shield"}},
-        AmountCase{
-            "ShadowShield", 10, nullptr, 20, "hp 50 buffs[Damage Shield L1 s30 t3]", {"Damage Shield"}},
-        AmountCase{"ShadowShield", 1, "Epic", 20, "hp 50 buffs[Damage Shield L1 s36 t3]", {"Damage Shield"}},
-        AmountCase{"HolyAegis", 5, "Epic", 10, "hp 50 buffs[Damage Shield L1 s22 t3]", {"Damage Shield"}},
-        AmountCase{"HolyAegis", 10, "Epic", 20, "hp 50 buffs[Damage Shield L1 s54 t3]", {"Damage Shield"}},
-        AmountCase{
-            "HealingLight", 1, nullptr, -10, "hp 80 leech -10 debuffs[Life Leech L1 d-10 t3]", {"-10", "20"}},
-        AmountCase{
-            "HealingLight", 5, nullptr, -10, "hp 75 leech -12 debuffs[Life Leech L1 d-12 t3]", {"-12", "25"}},
-        AmountCase{"HealingLight",
-                   10,
-                   "Common",
-                   -10,
-                   "hp 64 leech -18 debuffs[Life Leech L1 d-18 t3]",
-                   {"-18", "36"}},
-        AmountCase{"SpikedDefenses", 5, nullptr, 10, "hp 50 retaliation 12 buffs[Retaliation L1 d12 t3]", {}},
-        AmountCase{"SpikedDefenses", 10, "Rare", 10, "hp 50 retaliation 24 buffs[Retaliation L1 d24 t3]", {}},
-        AmountCase{
-            "BattleCry", 1, nullptr, 10, "hp 50 bonus 10/0 buffs[Bonus Damage L1 d10 t3]", {"Bonus Damage"}},
-        AmountCase{
-            "BattleCry", 5, nullptr, 10, "hp 50 bonus 12/0 buffs[Bonus Damage L1 d12 t3]", {"Bonus Damage"}},
-        AmountCase{
-            "BattleCry", 10, nullptr, 10, "hp 50 bonus 15/0 buffs[Bonus Damage L1 d15 t3]", {"Bonus Damage"}},
-        AmountCase{"BattleCry",
-                   10,
-                   "Common",
-                   10,
-                   "hp 50 bonus 18/0 buffs[Bonus Damage L1 d18 t3]",
-                   {"Bonus Damage"}}));
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Table, AmountUse, ::testing::Values(
+    AmountCase{"HolyInfusion", 1, nullptr, 10, "hp 50 buffs[Damage Shield L1 s10 t3]", {"Damage Shield"}},
+    AmountCase{"HolyInfusion", 5, nullptr, 10, "hp 50 buffs[Damage Shield L1 s12 t3]", {"Damage Shield"}},
+    AmountCase{"ShadowShield", 10, nullptr, 20, "hp 50 buffs[Damage Shield L1 s30 t3]", {"Damage Shield"}},
+    AmountCase{"ShadowShield", 1, "Epic", 20, "hp 50 buffs[Damage Shield L1 s36 t3]", {"Damage Shield"}},
+    AmountCase{"HolyAegis", 5, "Epic", 10, "hp 50 buffs[Damage Shield L1 s22 t3]", {"Damage Shield"}},
+    AmountCase{"HolyAegis", 10, "Epic", 20, "hp 50 buffs[Damage Shield L1 s54 t3]", {"Damage Shield"}},
+    AmountCase{"HealingLight", 1, nullptr, -10, "hp 80 leech -10 debuffs[Life Leech L1 d-10 t3]", {"-10", "20"}},
+    AmountCase{"HealingLight", 5, nullptr, -10, "hp 75 leech -12 debuffs[Life Leech L1 d-12 t3]", {"-12", "25"}},
+    AmountCase{"HealingLight", 10, "Common", -10, "hp 64 leech -18 debuffs[Life Leech L1 d-18 t3]", {"-18", "36"}},
+    AmountCase{"SpikedDefenses", 5, nullptr, 10, "hp 50 retaliation 12 buffs[Retaliation L1 d12 t3]", {}},
+    AmountCase{"SpikedDefenses", 10, "Rare", 10, "hp 50 retaliation 24 buffs[Retaliation L1 d24 t3]", {}},
+    AmountCase{"BattleCry", 1, nullptr, 10, "hp 50 bonus 10/0 buffs[Bonus Damage L1 d10 t3]", {"Bonus Damage"}},
+    AmountCase{"BattleCry", 5, nullptr, 10, "hp 50 bonus 12/0 buffs[Bonus Damage L1 d12 t3]", {"Bonus Damage"}},
+    AmountCase{"BattleCry", 10, nullptr, 10, "hp 50 bonus 15/0 buffs[Bonus Damage L1 d15 t3]", {"Bonus Damage"}},
+    AmountCase{"BattleCry", 10, "Common", 10, "hp 50 bonus 18/0 buffs[Bonus Damage L1 d18 t3]", {"Bonus Damage"}}));
+// clang-format on
 
 TEST_F(Catalogue, ASecondOnHitEffectOfAKindIsRefusedButTheHitLands) {
     Glyphwright& caster = unit("Caster", 1, 50, 100);
@@ -180,48 +166,33 @@ TEST_F(Catalogue, DispellingOneBonusEndsOnlyItsOwnEffect) {
 
 // ---------------------------------------------------------------- descriptions
 
-TEST_F(Catalogue, ShieldOnHitAndBonusTextsShowTheDisplayAmounts) {
+// The display amounts at level 1: 20 shows 21, 40 shows 42, -10 shows 10 (-10.499...).
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Shields, CardTexts, ::testing::Values(
+    TextCase{"HolyAegis", SET(HolyAegis, shieldAmount = 20, numberOfTurns = 3),
+             "Give all ally Glyphwrights a damage sheild absorbing 21 damage, or lasting for 3 activations."},
+    TextCase{"HolyInfusion", SET(HolyInfusion, shieldAmount = 20, numberOfTurns = 2),
+             "Sheild target Glyphwright absorbing a total of 21 damage, or lasting for 2 activations."},
+    TextCase{"ShadowShield", SET(ShadowShield, shieldAmount = 40, numberOfTurns = 4),
+             "Sheild target Glyphwright absorbing a total of 42 damage, or lasting for 4 activations."},
+    TextCase{"HealingLight", SET(HealingLight, healAttackerOnHitAmount = -10, numberOfTurns = 3),
+             "An ability that causes allies to heal 10 damage with each attack that hits target Glyphwright and lasts 3 "
+             "activations."},
+    TextCase{"SpikedDefenses", SET(SpikedDefenses, damageAttackerOnHitAmount = 20, numberOfTurns = 2),
+             "Deal 21 damage to attacking Glyphwrights for each attack that hits target Glyphwright. Lasts 2 activations."},
+    TextCase{"BattleCry", SET(BattleCry, bonusDamage = 40, bonusDamageTurns = 3),
+             "An ability that causes all allies to deal 42 bonus damage with each attack for 3 activations."}),
+    catalogue_test::textCaseName);
+// clang-format on
+
+TEST_F(Catalogue, OnHitTextsWriteTheUnnegatedAmountToTheLog) {
     Glyphwright& caster = unit("Caster", 1, 100);
     bm->currentCharacter = caster.gameObject();
-    auto& aegis = static_cast<HolyAegis&>(ability(caster, "HolyAegis"));
-    aegis.shieldAmount = 20;
-    aegis.numberOfTurns = 3;
-    auto& infusion = static_cast<HolyInfusion&>(ability(caster, "HolyInfusion"));
-    infusion.shieldAmount = 20;
-    infusion.numberOfTurns = 2;
-    auto& shadow = static_cast<ShadowShield&>(ability(caster, "ShadowShield"));
-    shadow.shieldAmount = 40;
-    shadow.numberOfTurns = 4;
     auto& light = static_cast<HealingLight&>(ability(caster, "HealingLight"));
     light.healAttackerOnHitAmount = -10;
-    light.numberOfTurns = 3;
-    auto& spikes = static_cast<SpikedDefenses&>(ability(caster, "SpikedDefenses"));
-    spikes.damageAttackerOnHitAmount = 20;
-    spikes.numberOfTurns = 2;
-    auto& cry = static_cast<BattleCry&>(ability(caster, "BattleCry"));
-    cry.bonusDamage = 40;
-    cry.bonusDamageTurns = 3;
-    // Level 1: 20 shows 21, 40 shows 42, -10 shows 10 (-10.499...).
-    EXPECT_EQ(
-        aegis.getDescription(),
-        "Give all ally Glyphwrights a damage sheild absorbing 21 damage, or lasting for 3 activations.");
-    EXPECT_EQ(infusion.getDescription(),
-              "Sheild target Glyphwright absorbing a total of 21 damage, or lasting for 2 activations.");
-    EXPECT_EQ(shadow.getDescription(),
-              "Sheild target Glyphwright absorbing a total of 42 damage, or lasting for 4 activations.");
     services.captureLog().clear();
-    EXPECT_EQ(
-        light.getDescription(),
-        "An ability that causes allies to heal 10 damage with each attack that hits target Glyphwright and "
-        "lasts 3 activations.");
-    EXPECT_EQ(services.captureLog().lines.back(), "-10") << "the unnegated amount goes to the log";
-    EXPECT_EQ(
-        spikes.getDescription(),
-        "Deal 21 damage to attacking Glyphwrights for each attack that hits target Glyphwright. Lasts 2 "
-        "activations.");
-    EXPECT_EQ(
-        cry.getDescription(),
-        "An ability that causes all allies to deal 42 bonus damage with each attack for 3 activations.");
+    (void)light.getDescription();
+    EXPECT_EQ(services.captureLog().lines.back(), "-10");
 }
 
 }  // namespace
