@@ -106,6 +106,27 @@ class BattleInput : public ::testing::Test {
         const plat::Vec3 p = plat::Camera::main()->screenToWorldPoint(screenPoint);
         g.gameObject().setPosition({p.x, p.y, g.gameObject().position().z});
     }
+    // A point of the unit's drop target that no other unit's covers: neighbouring rows overlap.
+    plat::Vec2 onlyOnDropAreaOf(const Glyphwright& g) const {
+        const auto rectOf = [](const Glyphwright& u) {
+            return u.cardDropArea->getComponent<plat::RectTransform>()->screenRect();
+        };
+        const plat::Rect own = rectOf(g);
+        for (float fy = 0.1f; fy < 1; fy += 0.1f) {
+            for (float fx = 0.1f; fx < 1; fx += 0.1f) {
+                const plat::Vec2 p{own.x + own.w * fx, own.y + own.h * fy};
+                bool covered = false;
+                for (const auto& o : battle->activeGlyphwrights) {
+                    const Glyphwright* other = glyphwrightOf(o.get());
+                    if (other && other != &g && other->cardDropArea && rectOf(*other).contains(p))
+                        covered = true;
+                }
+                if (!covered) return p;
+            }
+        }
+        ADD_FAILURE() << g.displayName << "'s drop target is covered everywhere";
+        return own.center();
+    }
     // Press and release in the same frame.
     void tap(plat::Vec2 at) { u.click(at); }
     std::size_t actionsStarted() { return u.services.captureLog().count("Execute Instant Ability Start"); }
@@ -146,7 +167,7 @@ TEST_F(BattleInput, ACardDraggedOntoAUnitIsAimedAtItAndPlayed) {
     const plat::Ref<Ability> picked = card->ability;
     Glyphwright& enemy = *living(2).front();
     const plat::Vec2 from = onControl(card->gameObject());
-    const plat::Vec2 to = onControl(*enemy.cardDropArea);
+    const plat::Vec2 to = onlyOnDropAreaOf(enemy);
     input.pointerDown(from);
     run.step();
     for (int step = 1; step <= 10; ++step) {
