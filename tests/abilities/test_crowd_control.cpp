@@ -144,6 +144,36 @@ TEST_F(Catalogue, ShieldBashLetsTheShieldAbsorbBeforeItIsStripped) {
     EXPECT_TRUE(target.buffs.empty());
 }
 
+// The area interrupts through the resolver's area pass: every casting enemy it reaches and hits
+// loses its cast; an enemy that is not casting only takes the hit, and the caster's own side is
+// not reached.
+class AreaInterrupt : public Catalogue, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(AreaInterrupt, BreaksTheCastOfEveryEnemyItHits) {
+    Glyphwright& caster = unit("Caster", 1, 100);
+    Glyphwright& ally = unit("Ally", 1, 100);
+    Glyphwright& first = unit("First", 2, 100);
+    Glyphwright& second = unit("Second", 2, 100);
+    Glyphwright& idle = unit("Idle", 2, 100);
+    for (Glyphwright* g : {&ally, &first, &second}) casting(*g, ability(*g, "Blizzard"));
+    Ability& a = ability(caster, GetParam());
+    ASSERT_TRUE(a.AoE);
+    const int damage = a.damage > 0 ? 20 : 0;
+    a.damage = damage;
+    combatRolls().pushInts({99, 99, 99, 99, 99, 99});  // a hit roll and a crit roll on each enemy
+    bm->currentCharacter = caster.gameObject();
+    cm->selectedAbility = a;
+    cm->executeAoEAbility();
+    const std::string hp = "hp " + std::to_string(100 - damage);
+    EXPECT_EQ(state(first), hp + " immuneToCC 2");
+    EXPECT_EQ(state(second), hp + " immuneToCC 2");
+    EXPECT_EQ(state(idle), hp);
+    EXPECT_EQ(state(ally), "hp 100 casting");
+}
+
+INSTANTIATE_TEST_SUITE_P(CrowdControl, AreaInterrupt, ::testing::Values("Silence", "ChokingVapors"),
+                         [](const ::testing::TestParamInfo<const char*>& i) { return std::string(i.param); });
+
 // Descriptions: D shows 40 as 42; SpineSlash, WingBuffet, Slam and FesteringStrike show the
 // template number, and four texts end with it, with no period.
 // clang-format off

@@ -148,6 +148,30 @@ TEST_F(Catalogue, EveryPlacedEffectIsItsOwnObject) {
     for (const auto& o : caster.debuffs) EXPECT_EQ(AbilityEffect::of(o)->activeTurnCount, turns - 1);
 }
 
+// An area member gives every enemy it reaches its own full set, each with the rune and the level
+// of the use; the caster levelling later leaves the placed effects as they were.
+TEST_F(Catalogue, AnAreaMemberGivesEveryUnitItReachesItsOwnSet) {
+    Glyphwright& caster = unit("Caster", 1, 100);
+    Glyphwright& first = unit("First", 2, 100);
+    Glyphwright& second = unit("Second", 2, 100);
+    caster.level = 5;
+    Ability& volley = ability(caster, "PoisonVolley");
+    ASSERT_TRUE(volley.AoE);
+    volley.damage = 20;
+    volley.runeGO = rune("Common");
+    run.step();  // the ability takes its rune
+    bm->currentCharacter = caster.gameObject();
+    cm->selectedAbility = volley;
+    combatRolls().pushInts({99, 99, 99, 99});  // a hit and a crit roll on each enemy
+    cm->executeAoEAbility();
+    caster.level = 9;
+    EXPECT_EQ(state(first), "hp 70 debuffs[Poison L5 R]");
+    EXPECT_EQ(state(second), "hp 70 debuffs[Poison L5 R]");
+    ASSERT_EQ(first.debuffs.size(), 1u);
+    ASSERT_EQ(second.debuffs.size(), 1u);
+    EXPECT_NE(first.debuffs[0].get(), second.debuffs[0].get());
+}
+
 // ---------------------------------------------------------------- descriptions
 
 // D shows 40 as 42 (the effects' own amounts are not scaled below level 2); SerratedBlades and Stomp
