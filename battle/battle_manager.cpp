@@ -177,7 +177,10 @@ void BattleManager::startNextTurn() {
 // ---------------------------------------------------------------- the end of a turn
 
 void BattleManager::endTurn() {
-    if (!turnInProgress()) return;  // between turns: this turn has already ended
+    if (!turnInProgress()) {  // between turns: this turn has already ended
+        ++lateTurnEnds;
+        return;
+    }
     // While the chosen ability or cast plays out, the resolver still holds it; it clears it
     // (resetCombatState) just before it ends the turn itself. A press in between is refused.
     if (actionPlaying_ && combatManager && combatManager->selectedAbility) return;
@@ -410,6 +413,7 @@ void BattleManager::useAbilityCard() {
     // From here until the resolver ends the turn the action plays out.
     actionPlaying_ = true;
     const plat::Ref<plat::SceneObject> card(&combatManager->selectedAbility->gameObject());
+    ++abilitiesPlayed[combatManager->selectedAbility->abilityName];
     // A card that is not in the hand is not put on the pile: that would add a card to the deck.
     const int index = handIndexOfSelectedCard(*unit, card);
     if (index >= 0) {

@@ -15,6 +15,7 @@
 // continueToNextTurn, which waits a second before the victory check and the next turn.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,10 @@ class BattleManager : public BattleController {
     int abilityInHandSelected = 0;  // hand position 0-3 of the card the player selected last
     bool gameOver = false;
     bool waveDefeated = false;
+    // Counted for the headless runner's reports: cards played this battle by ability name, and
+    // calls of endTurn that came between turns (a turn someone tried to end twice).
+    std::map<std::string, int> abilitiesPlayed;
+    int lateTurnEnds = 0;
 
     // ---- first-battle tutorial panels (each may be absent)
     int nextTutorialStep = 1;

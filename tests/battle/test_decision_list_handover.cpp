@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,10 @@ TEST_F(HandOver, AutoCombatPlaysATeamOneUnitByItsListAndTakesThePlayedCardByIden
     EXPECT_EQ(hero.discardDeck.back(), before[2]);
     std::vector<plat::Ref<plat::SceneObject>> expected = {before[0], before[1], before[3]};
     EXPECT_EQ(hero.abilitiesInHand, expected);
+    EXPECT_EQ(f.bm->abilitiesPlayed, (std::map<std::string, int>{{"Piercing Shot", 1}}));
+    EXPECT_EQ(f.bm->lateTurnEnds, 0);
+    f.bm->endTurn();  // a second end of the same turn is refused, and counted
+    EXPECT_EQ(f.bm->lateTurnEnds, 1);
 }
 
 TEST_F(HandOver, TheListsErrorGuardEndsTheTurnAndMovesTheUnitOnByItsInitiative) {
