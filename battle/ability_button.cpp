@@ -30,20 +30,13 @@ void AbilityButton::describe(plat::ClassBuilder<AbilityButton>& b) {
     b.method("onClickHold", &AbilityButton::onClickHold);
 }
 
+using plat::imageAt;
+using plat::textAt;
+
 namespace {
 
 // How far the pointer must travel from the press before the card counts as dragged.
 constexpr float kDragDistance = 100;
-
-plat::Text* textAt(const plat::SceneObject& root, const char* path) {
-    plat::SceneObject* o = root.findChild(path);
-    return o ? o->getComponent<plat::Text>() : nullptr;
-}
-
-plat::Image* imageAt(const plat::SceneObject& root, const char* path) {
-    plat::SceneObject* o = root.findChild(path);
-    return o ? o->getComponent<plat::Image>() : nullptr;
-}
 
 plat::Key digitKey(int number) {
     switch (number) {

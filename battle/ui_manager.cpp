@@ -52,21 +52,11 @@ plat::Text* textOf(const plat::SceneObject* o) {
     return o ? o->getComponentInChildren<plat::Text>(true) : nullptr;
 }
 
-plat::Image* imageAt(const plat::SceneObject& root, const char* path) {
-    plat::SceneObject* o = root.findChild(path);
-    return o ? o->getComponent<plat::Image>() : nullptr;
-}
-
-plat::Text* textAt(const plat::SceneObject& root, const char* path) {
-    plat::SceneObject* o = root.findChild(path);
-    return o ? o->getComponent<plat::Text>() : nullptr;
-}
-
-void setChildActive(plat::SceneObject& root, const char* path, bool active) {
-    if (plat::SceneObject* o = root.findChild(path)) o->setActive(active);
-}
-
 }  // namespace
+
+using plat::imageAt;
+using plat::setChildActive;
+using plat::textAt;
 
 // ---------------------------------------------------------------- creation and each frame
 

@@ -540,6 +540,24 @@ SceneObject* raycastUI(World& world, Vec2 p) {
     return hits.empty() ? nullptr : hits.front();
 }
 
+Text* textAt(const SceneObject& root, std::string_view path) {
+    SceneObject* o = root.findChild(path);
+    return o ? o->getComponent<Text>() : nullptr;
+}
+
+Image* imageAt(const SceneObject& root, std::string_view path) {
+    SceneObject* o = root.findChild(path);
+    return o ? o->getComponent<Image>() : nullptr;
+}
+
+void setChildActive(const SceneObject& root, std::string_view path, bool active) {
+    if (SceneObject* o = root.findChild(path)) o->setActive(active);
+}
+
+void setTextAt(const SceneObject& root, std::string_view path, std::string text) {
+    if (Text* t = textAt(root, path)) t->text = std::move(text);
+}
+
 std::vector<SceneObject*> raycastAllUI(World& world, Vec2 p) {
     std::vector<UIDrawItem> items = uiDrawList(world);
     std::vector<SceneObject*> hits;

@@ -442,6 +442,14 @@ SceneObject* raycastUI(World& world, Vec2 screenPoint);
 // Every raycast target under a screen point, topmost first.
 std::vector<SceneObject*> raycastAllUI(World& world, Vec2 screenPoint);
 
+// Parts of a screen found by child path ("Mask/Rune") under a root; null when there is none.
+Text* textAt(const SceneObject& root, std::string_view path);
+Image* imageAt(const SceneObject& root, std::string_view path);
+// Shows or hides the child at a path, when it exists.
+void setChildActive(const SceneObject& root, std::string_view path, bool active);
+// Sets the text at a path, when it exists.
+void setTextAt(const SceneObject& root, std::string_view path, std::string text);
+
 // Number of characters (code points) in UTF-8 text, for limits and masks.
 std::size_t utf8Length(const std::string& text);
 

@@ -2,8 +2,11 @@
 
 #include "platform/object.h"
 #include "progression/post_battle_manager.h"
+#include "progression/quest_manager.h"
 
 // One line per component class of the progression folder.
 void registerProgressionComponents() {
     plat::registerComponent<PostBattleManager>();
+    plat::registerComponent<Quest>();
+    plat::registerComponent<QuestManager>();
 }
