@@ -185,6 +185,10 @@ std::string accountValue(std::string_view name) {
     throw std::logic_error("no account field " + std::string(name));
 }
 
+// The account values a collected quest changes, in send order.
+constexpr const char* kQuestRewardFields[] = {
+    "level", "currency", "competitive_currency", "experience", "glyphwright_unlock_tokens", "rune_data"};
+
 // An account update of these fields, in this order.
 ServerRequest accountUpdateOf(std::initializer_list<const char*> fields) {
     Build b = accountUpdate();
@@ -227,8 +231,10 @@ ServerRequest GameServer::heroCollection() {
 }
 
 ServerRequest GameServer::questRewards() {
-    return accountUpdateOf({"account_id", "level", "currency", "competitive_currency", "experience",
-                            "glyphwright_unlock_tokens", "rune_data"});
+    Build b = accountUpdate();
+    b.field("account_id", accountValue("account_id"));
+    for (const char* f : kQuestRewardFields) b.field(f, accountValue(f));
+    return b.done();
 }
 
 ServerRequest GameServer::questDate() {
@@ -243,6 +249,12 @@ ServerRequest GameServer::saveQuest(const QuestData& quest) {
         b.field(name.c_str(), value);
     }
     return b.done();
+}
+
+ServerRequest GameServer::collectQuest(const QuestData& quest) {
+    ServerRequest r = saveQuest(quest);
+    for (const char* f : kQuestRewardFields) r.form.addField(f, accountValue(f));
+    return r;
 }
 
 ServerRequest GameServer::abandonQuest(const QuestData& quest) {
@@ -331,6 +343,12 @@ bool GameServer::tokenIsUsable(std::string_view t) {
         if (!ok) return false;
     }
     return true;
+}
+
+bool GameServer::worthSendingAgain(const plat::WebRequest& r) {
+    if (r.transportFailure()) return true;
+    const long status = r.responseCode();
+    return status >= 500 || status == 408 || status == 429;
 }
 
 std::shared_ptr<plat::WebRequest> GameServer::start(const ServerRequest& request) {

@@ -129,6 +129,10 @@ class GameServer {
     static ServerRequest questDate();  // last_quest_received_date = today
     // Quests and the end of a match.
     static ServerRequest saveQuest(const QuestData& quest);
+    // The collection of a quest: the record with its completion date and, in the same request,
+    // the account values its reward changed (those of questRewards), so the server stores both
+    // together or neither.
+    static ServerRequest collectQuest(const QuestData& quest);
     static ServerRequest abandonQuest(const QuestData& quest);
     static ServerRequest matchEnd(const MatchEndSave& save);
     // Matchmaking, leaderboard and seasons.
@@ -219,6 +223,10 @@ class GameServer {
         }
         return a;
     }
+
+    // Whether a save that failed is worth sending again unchanged: no answer, or a server error
+    // (5xx, 408, 429). Any other refusal would only be refused again.
+    static bool worthSendingAgain(const plat::WebRequest& r);
 
     // Whether an answer that is not read counts as success: no transport failure, and no error
     // status where the request tests it.

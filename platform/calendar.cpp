@@ -203,6 +203,40 @@ std::optional<DateTime> DateTime::parse(std::string_view text) {
     return t;
 }
 
+namespace {
+
+bool fixedDigits(std::string_view text, std::size_t at, std::size_t n, int& out) {
+    if (at + n > text.size()) return false;
+    out = 0;
+    for (std::size_t i = at; i < at + n; ++i) {
+        if (text[i] < '0' || text[i] > '9') return false;
+        out = out * 10 + (text[i] - '0');
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<DateTime> DateTime::parseShortDate(std::string_view text) {
+    DateTime d;
+    if (text.size() != 10 || text[2] != '/' || text[5] != '/') return std::nullopt;
+    if (!fixedDigits(text, 0, 2, d.month) || !fixedDigits(text, 3, 2, d.day) ||
+        !fixedDigits(text, 6, 4, d.year) || !d.isValid()) {
+        return std::nullopt;
+    }
+    return d;
+}
+
+std::optional<DateTime> DateTime::parseDateTimeText(std::string_view text) {
+    if (text.size() != 19 || text[10] != ' ' || text[13] != ':' || text[16] != ':') return std::nullopt;
+    std::optional<DateTime> d = parseShortDate(text.substr(0, 10));
+    if (!d || !fixedDigits(text, 11, 2, d->hour) || !fixedDigits(text, 14, 2, d->minute) ||
+        !fixedDigits(text, 17, 2, d->second) || !d->isValid()) {
+        return std::nullopt;
+    }
+    return d;
+}
+
 std::ostream& operator<<(std::ostream& out, const DateTime& t) {
     return out << t.toIsoText();
 }

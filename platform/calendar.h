@@ -16,7 +16,8 @@
 // take 'T' or a space before the time, ignore a fraction of a second and a trailing 'Z' (the time
 // is taken as written: there is no zone conversion). In both the time is optional, and so are its
 // seconds. Surrounding white space is ignored. Anything else, or an
-// impossible date (02/30/2026, month 13, hour 24, year 0), gives std::nullopt.
+// impossible date (02/30/2026, month 13, hour 24, year 0), gives std::nullopt. parseShortDate and
+// parseDateTimeText take only the fixed texts "MM/dd/yyyy" and "MM/dd/yyyy HH:mm:ss".
 // Arithmetic results outside the years 1 to 9999 are still computed, but their texts are not
 // parseable; isValid() tells.
 //
@@ -54,6 +55,10 @@ struct DateTime {
     std::string toIsoText() const;       // "yyyy-MM-ddTHH:mm:ss"
 
     static std::optional<DateTime> parse(std::string_view text);
+    // The fixed texts only, exactly as toShortDate and toDateTimeText write them (zero padded, no
+    // surrounding space): what the game and its server exchange as dates.
+    static std::optional<DateTime> parseShortDate(std::string_view text);
+    static std::optional<DateTime> parseDateTimeText(std::string_view text);
 
     // Calendar days from `from` to `to`, counting dates only (time of day ignored): 23:59 to the
     // next day's 00:01 is 1; negative when `to` is earlier.

@@ -28,12 +28,6 @@ std::deque<ServerRequest>& pendingSaves() {
     return saves;
 }
 
-bool worthSendingAgain(const plat::WebRequest& r) {
-    if (r.transportFailure()) return true;
-    const long status = r.responseCode();
-    return status >= 500 || status == 408 || status == 429;
-}
-
 }  // namespace
 
 bool PostBattleManager::hasPendingSave() {
@@ -80,7 +74,7 @@ plat::Routine PostBattleManager::UpdateAccountData(ServerRequest request, std::s
             continue;
         }
         plat::debugLog("Error: " + r->error());
-        const bool again = worthSendingAgain(*r);
+        const bool again = GameServer::worthSendingAgain(*r);
         if (rewardList)
             rewardList->text = r->error() + (again ? "\nYour results are kept and will be sent again." : "");
         if (!again) {

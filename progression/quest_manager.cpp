@@ -11,17 +11,7 @@
 #include "progression/post_battle_manager.h"
 
 const Quest* QuestManager::questOf(const QuestData& record) const {
-    if (record.quest_id < 0 || static_cast<std::size_t>(record.quest_id) >= allQuests.size()) return nullptr;
-    return allQuests[static_cast<std::size_t>(record.quest_id)].get();
-}
-
-void QuestManager::saveQuest(QuestData questData) {
-    startRoutine(GameServer::updateAccountData(GameServer::saveQuest(questData),
-                                               GameServer::UpdateLabel::action("Save Quest"),
-                                               [](const plat::WebRequest& r) {
-                                                   if (!r.transportFailure())
-                                                       plat::debugLog("Received: " + r.text());
-                                               }));
+    return questAt(record.quest_id);
 }
 
 // ---------------------------------------------------------------- after a battle

@@ -1,10 +1,26 @@
 // The daily quests: a fixed catalogue of quest templates (Quest components, content/quests/
 // Catalogue.json), the player's quest records (PlayerStatus::activeQuests, each pointing into the
 // catalogue by index) and the quest manager on the object "QuestManager", one in the main menu
-// and one in every battle scene, both holding the same catalogue in the same order.
+// and one in every battle scene, both holding the same catalogue in the same order (a record
+// stores only the index, so entries are only ever appended).
+//
+// In the main menu (quest_log.cpp): after the account load, checkQuestData draws one quest when
+// one is due (profile level 2 or more, fewer active quests than allowed, the last draw before
+// today) and createQuestItems lists the records as rows (QuestItemButton) or shows a notice.
+// A row whose goal is reached shows its collect button; collecting pays currency, arena points
+// and profile experience; abandoning pays nothing. Neither draws a new quest.
 //
 // After a battle of two turns or more the results advance every active record by the kind of its
-// quest (PostBattleManager::adjustQuests) and send each record, advanced or not.
+// quest (PostBattleManager::adjustQuests, quest_manager.cpp) and send each record, advanced or
+// not.
+//
+// A collected quest travels as one request carrying both the completed record and the account
+// values its reward changed (GameServer::collectQuest), so the server stores both or neither. A
+// collection the server did not take is kept and sent again (with the account values of that
+// moment, so it never puts back older ones) until it is taken or refused for good: while the
+// scene lives every kRetrySeconds, and at the start of the next quest manager.
+//
+// Tests: tests/progression/test_quests.cpp, the battle progress in test_rewards.cpp.
 #pragma once
 
 #include <array>
@@ -13,12 +29,18 @@
 #include <utility>
 #include <vector>
 
+#include "frontend/game_server.h"
 #include "model/glyphwright.h"
 #include "model/records.h"
 #include "platform/asset.h"
 #include "platform/field.h"
 #include "platform/object.h"
 #include "platform/ref.h"
+#include "platform/routine.h"
+
+namespace plat {
+class Text;
+}
 
 class Quest : public plat::Component {
     GW_COMPONENT(Quest, plat::Component)
@@ -77,11 +99,86 @@ class QuestManager : public plat::Component {
     static void describe(plat::ClassBuilder<QuestManager>& b) {
         GW_FIELDS(b, allowedActiveQuestCount, allQuests, questItem, questItemContainer, curencyReward,
                   compCurrencyReward, fontType);
+        // The main menu calls these two by message after the account load.
+        b.method("checkQuestData", &QuestManager::checkQuestData);
+        b.method("createQuestItems", &QuestManager::createQuestItems);
     }
 
     // The catalogue entry of a record, or null for an index the catalogue does not have.
     const Quest* questOf(const QuestData& record) const;
+    const Quest* questAt(int questId) const;
 
+    void start() override;
+
+    // ---- drawing and listing (quest_log.cpp)
+    // Draws a quest when one is due (see above); at most one per call.
+    void checkQuestData();
+    void getNewQuest();
+    // Rebuilds the rows under questItemContainer from PlayerStatus::activeQuests, or a notice.
+    void createQuestItems();
+
+    // ---- collecting and abandoning (quest_log.cpp)
+    // Collects the first active record of the catalogue index: only when the record exists and
+    // its progress has reached the goal; otherwise nothing happens. Returns whether it did.
+    bool collectQuest(int questId);
+    // Abandons the first active record of the catalogue index; nothing without one.
+    bool abandonQuestOf(int questId);
+
+    // ---- requests
     // Sends one quest record ("Save Quest").
     void saveQuest(QuestData questData);
+    // Tells the server that the quest is abandoned ("Abandon Quest").
+    void abandonQuest(QuestData questData);
+    // Sends the collections not yet taken by the server, each with the account values of now
+    // ("Save Rewards").
+    void saveRewards();
+    // Sends today as the date of the last draw ("Update Date Received").
+    void updateDateReceived();
+    // The two send routines of the quest requests: createData for a POST, updateData for a PUT.
+    plat::Routine createData(ServerRequest request, std::string action);
+    plat::Routine updateData(ServerRequest request, std::string action);
+
+    // ---- the "+N" flashes
+    void completeQuestAnimations(int currencyReward, int compCurrencyReward);
+    plat::Routine FadeOut();
+
+    // Collections not yet taken by the server (process-wide: the menu scene does not outlive
+    // them). For tests: clearPendingCollections forgets them.
+    static const std::vector<QuestData>& pendingCollections();
+    static void clearPendingCollections();
+
+    static constexpr double kRetrySeconds = 10.0;
+
+  private:
+    plat::Routine sendCollections();
+    void addNotice(const std::string& text, int fontSize);
+
+    bool sendingCollections_ = false;
+};
+
+// One row of the quest list, made from QuestManager::questItem; it holds nothing but its quest's
+// catalogue index and the texts it shows.
+class QuestItemButton : public plat::Component {
+    GW_COMPONENT(QuestItemButton, plat::Component)
+  public:
+    plat::Ref<QuestManager> questManager;         // found at start: "QuestManager"
+    plat::Ref<plat::SceneObject> completeButton;  // the collect button, shown at the goal
+    plat::Ref<plat::SceneObject> abandonButton;
+    plat::Ref<plat::Text> progressText;
+    plat::Ref<plat::Text> questDescription;
+    plat::Ref<plat::Text> questReward;
+    plat::Ref<plat::Text> questExperience;
+    int questId = 0;
+
+    static void describe(plat::ClassBuilder<QuestItemButton>& b);
+
+    // Binds the two buttons (listeners are not copied with a row).
+    void awake() override;
+    void start() override;
+
+    // Fills the row for a record of the catalogue entry.
+    void show(const QuestData& record, const Quest& quest);
+
+    void onClick();
+    void abandonClick();
 };

@@ -9,4 +9,5 @@ void registerProgressionComponents() {
     plat::registerComponent<PostBattleManager>();
     plat::registerComponent<Quest>();
     plat::registerComponent<QuestManager>();
+    plat::registerComponent<QuestItemButton>();
 }

@@ -14,16 +14,6 @@ int hexValue(char c) {
     return -1;
 }
 
-bool digitsAt(std::string_view text, std::size_t at, std::size_t n, int& out) {
-    if (at + n > text.size()) return false;
-    out = 0;
-    for (std::size_t i = at; i < at + n; ++i) {
-        if (text[i] < '0' || text[i] > '9') return false;
-        out = out * 10 + (text[i] - '0');
-    }
-    return true;
-}
-
 }  // namespace
 
 std::optional<std::string> percentDecode(std::string_view text) {
@@ -89,25 +79,11 @@ std::optional<int> parseInt(std::string_view text) {
 }
 
 std::optional<plat::DateTime> parseShortDate(std::string_view text) {
-    plat::DateTime d;
-    if (text.size() != 10 || text[2] != '/' || text[5] != '/') return std::nullopt;
-    if (!digitsAt(text, 0, 2, d.month) || !digitsAt(text, 3, 2, d.day) || !digitsAt(text, 6, 4, d.year)) {
-        return std::nullopt;
-    }
-    if (!d.isValid()) return std::nullopt;
-    return d;
+    return plat::DateTime::parseShortDate(text);
 }
 
 std::optional<plat::DateTime> parseDateTime(std::string_view text) {
-    if (text.size() != 19 || text[10] != ' ' || text[13] != ':' || text[16] != ':') return std::nullopt;
-    auto d = parseShortDate(text.substr(0, 10));
-    if (!d) return std::nullopt;
-    if (!digitsAt(text, 11, 2, d->hour) || !digitsAt(text, 14, 2, d->minute) ||
-        !digitsAt(text, 17, 2, d->second)) {
-        return std::nullopt;
-    }
-    if (!d->isValid()) return std::nullopt;
-    return d;
+    return plat::DateTime::parseDateTimeText(text);
 }
 
 }  // namespace gwserver

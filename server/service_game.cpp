@@ -37,6 +37,10 @@ const Column kColumns[] = {
     {"all_level_data", Check::Levels},
 };
 
+// The account columns a quest's collection may write with it.
+constexpr std::string_view kQuestRewardColumns[] = {
+    "level", "currency", "competitive_currency", "experience", "glyphwright_unlock_tokens", "rune_data"};
+
 const Column* columnNamed(std::string_view name) {
     for (const auto& c : kColumns) {
         if (name == c.name) return &c;
@@ -216,17 +220,27 @@ Reply GameService::saveQuest(const Call& c) {
     if (!accountId) return text(400, "The form names no account.");
     std::lock_guard lock(mutex_);
     if (auto refused = refuseUnlessOwner(c.query, *accountId)) return *refused;
+    // A collection carries the account values its reward changed beside the completed record, so
+    // that both are written in one transaction or neither is.
+    AccountWrite reward;
     for (const auto& [name, value] : c.form) {
         if (name != "account_id" && name != "quest_id" && name != "progress" && name != "date_completed" &&
-            name != "abandon") {
+            name != "abandon" &&
+            !std::count(std::begin(kQuestRewardColumns), std::end(kQuestRewardColumns), name)) {
             return text(422, "The field " + name + " is not part of a quest.");
         }
+    }
+    if (std::string why =
+            collectWrite(c.form, {"account_id", "quest_id", "progress", "date_completed", "abandon"}, reward);
+        !why.empty()) {
+        return text(422, why);
     }
     const auto questId = parseInt(field(c.form, "quest_id"));
     if (!questId || *questId < 0 || *questId > 1000) return text(422, "The field quest_id is out of range.");
     Database::Transaction tx(db_);
     if (c.form.count("abandon")) {
         if (field(c.form, "abandon") != "1") return text(422, "The field abandon is not 1.");
+        if (!reward.values.empty()) return text(422, "An abandoned quest pays nothing.");
         db_.prepare(
                "UPDATE quests SET abandoned = 1 WHERE account_id = ?1 AND quest_id = ?2 AND abandoned = 0 "
                "AND "
@@ -242,6 +256,8 @@ Reply GameService::saveQuest(const Call& c) {
     const std::string& completed = field(c.form, "date_completed");
     if (!completed.empty() && !parseShortDate(completed))
         return text(422, "The field date_completed is not a date.");
+    if (!reward.values.empty() && completed.empty())
+        return text(422, "A reward comes only with a completed quest.");
     auto open = db_.prepare(
         "SELECT id FROM quests WHERE account_id = ?1 AND quest_id = ?2 AND abandoned = 0 AND date_completed "
         "= '' "
@@ -265,6 +281,7 @@ Reply GameService::saveQuest(const Call& c) {
             .run();
         id = db_.lastInsertId();
     }
+    applyWrite(db_, *accountId, reward);
     tx.commit();
     ojson q;
     q["id"] = id;

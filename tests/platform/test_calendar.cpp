@@ -188,6 +188,22 @@ TEST(DateTime, TextsParseBack) {
     EXPECT_EQ(DateTime::parse(d.toIsoText()), d);
 }
 
+// The fixed texts read back exactly what toShortDate and toDateTimeText write, and nothing the
+// general parse would also take.
+TEST(DateTime, FixedTextsOnly) {
+    const DateTime d{2028, 2, 29, 7, 5, 9};
+    EXPECT_EQ(DateTime::parseShortDate(d.toShortDate()), d.date());
+    EXPECT_EQ(DateTime::parseDateTimeText(d.toDateTimeText()), d);
+    for (const char* refused : {"2/29/2028", "02/29/28", "2028-02-29", " 02/29/2028", "02/29/2028 ",
+                                "02/29/2027", "13/01/2028", "02-29-2028", "02/29/2028 07:05:09", ""}) {
+        EXPECT_FALSE(DateTime::parseShortDate(refused)) << refused;
+    }
+    for (const char* refused : {"02/29/2028 7:05:09", "02/29/2028 07:05", "02/29/2028T07:05:09",
+                                "02/29/2028 24:00:00", "02/29/2028", "02/29/2028 07:05:09Z"}) {
+        EXPECT_FALSE(DateTime::parseDateTimeText(refused)) << refused;
+    }
+}
+
 TEST(DateTime, Validity) {
     EXPECT_TRUE((DateTime{2026, 1, 1, 0, 0, 0}).isValid());
     EXPECT_FALSE((DateTime{2026, 2, 29, 0, 0, 0}).isValid());

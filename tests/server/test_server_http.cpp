@@ -321,6 +321,39 @@ TEST_F(ServerFixture, QuestsAreSavedListedAndAbandoned) {
     EXPECT_EQ(account().last_quest_received_date, "01/01/2026");  // the game's calendar
 }
 
+// A collection stores the completed quest and its reward together: a refused one stores neither.
+TEST_F(ServerFixture, AQuestCollectionStoresItsRewardAndCompletionTogether) {
+    signIn(registerPlayer("uma"));
+    send(GameServer::saveQuest(QuestData{0, 4, 3, std::nullopt}));
+    send(GameServer::saveQuest(QuestData{0, 6, 1, std::nullopt}));
+    const QuestData collected{0, 4, 3, plat::DateTime{2026, 3, 2, 0, 0, 0}};
+
+    PlayerStatus::currency = 900;
+    PlayerStatus::level = 99;  // out of range: the whole collection is refused
+    EXPECT_EQ(send(GameServer::collectQuest(collected))->responseCode(), 422);
+    EXPECT_EQ(readQuestList(*send(GameServer::questList())).record.size(), 2u) << "still open";
+    EXPECT_NE(account().currency, 900);
+
+    PlayerStatus::level = 3;
+    PlayerStatus::experience = 1000;
+    EXPECT_EQ(send(GameServer::collectQuest(collected))->responseCode(), 200);
+    const auto open = readQuestList(*send(GameServer::questList())).record;
+    ASSERT_EQ(open.size(), 1u);
+    EXPECT_EQ(open[0].quest_id, 6);
+    EXPECT_EQ(account().currency, 900);
+    EXPECT_EQ(account().level, 3);
+    EXPECT_EQ(account().experience, 1000);
+
+    // A reward without a completion, or with an abandon, is no collection.
+    ServerRequest noDate = GameServer::collectQuest(QuestData{0, 6, 1, std::nullopt});
+    EXPECT_EQ(send(noDate)->responseCode(), 422);
+    ServerRequest abandon = GameServer::abandonQuest(QuestData{0, 6, 1, std::nullopt});
+    abandon.form.addField("currency", "5000");
+    EXPECT_EQ(send(abandon)->responseCode(), 422);
+    EXPECT_EQ(account().currency, 900);
+    EXPECT_EQ(readQuestList(*send(GameServer::questList())).record.size(), 1u);
+}
+
 TEST_F(ServerFixture, ASeasonEndsWithAHistoryAndARewardTakenOnce) {
     const Player a = registerPlayer("sam");
     const Player b = registerPlayer("tia");
