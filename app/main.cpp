@@ -35,6 +35,7 @@
 #include "platform/services.h"
 #include "platform/templates.h"
 #include "platform/world.h"
+#include "progression/scenes.h"
 
 namespace {
 
@@ -62,7 +63,7 @@ int checkContent(plat::World& world) {
     std::fprintf(stderr,
                  "glyphwrights: %s\nusage: glyphwrights [--skip-intro] [--screenshot FILE.png --frames N] "
                  "[--check-content] [--server URL]\n"
-                 "                    [--verbose] [--seed N] [--autoplay]\n",
+                 "                    [--verbose] [--seed N] [--autoplay] [--scene NAME]\n",
                  why);
     std::exit(2);
 }
@@ -99,6 +100,7 @@ int main(int argc, char** argv) {
     bool skipIntro = false;
     std::string serverAddress;
     bool autoplay = false;
+    std::string firstScene;  // a registered scene to open in place of the intro
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto value = [&]() -> std::string {
@@ -126,6 +128,8 @@ int main(int argc, char** argv) {
             services.seed = seed;
         } else if (a == "--autoplay") {
             autoplay = true;
+        } else if (a == "--scene") {
+            firstScene = value();
         } else {
             usage(("unknown argument " + a).c_str());
         }
@@ -151,6 +155,7 @@ int main(int argc, char** argv) {
         PlayerStatus::userName = "Player";
         registerBattleScenes(world);
         registerFrontendScenes(world);
+        registerProgressionScenes(world);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "glyphwrights: the battle does not load: %s\n", e.what());
         return 1;
@@ -161,6 +166,6 @@ int main(int argc, char** argv) {
     // The music player and the shared sound source live for the whole run; the main menu makes
     // them once it exists, until then the start does. The intro's next scene is its SceneName.
     options.onOpen = [](plat::World& w) { MusicManager::ensureAudioObjects(w); };
-    options.firstScene = skipIntro ? "Battle" : "IntroVideo";
+    options.firstScene = !firstScene.empty() ? firstScene : skipIntro ? "Battle" : "IntroVideo";
     return plat::runWindowed(world, options);
 }

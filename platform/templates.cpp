@@ -36,6 +36,14 @@ class TemplateContext : public ReadContext {
 };
 }  // namespace
 
+void registerTemplateScenes(World& world, std::initializer_list<const char*> scenes) {
+    for (const char* scene : scenes) {
+        world.registerScene(scene, [key = std::string("scenes/") + scene](World& w) {
+            w.instantiate(*w.templates().get(key));
+        });
+    }
+}
+
 TemplateLibrary::TemplateLibrary(World& w) : world_(w), root_(defaultContentRoot()) {}
 
 TemplateLibrary::~TemplateLibrary() = default;

@@ -29,6 +29,7 @@
 // makes live copies. Any problem throws ContentError naming the file and the key.
 #pragma once
 
+#include <initializer_list>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -48,6 +49,10 @@ class ContentError : public std::runtime_error {
 
 // The content folder: $GW_CONTENT_DIR, else the folder the build was configured with.
 std::string defaultContentRoot();
+
+// Registers scenes that are each one template: loading the scene "Name" instantiates the
+// template "scenes/Name".
+void registerTemplateScenes(World& world, std::initializer_list<const char*> scenes);
 
 class TemplateLibrary {
   public:

@@ -268,7 +268,7 @@ TEST_F(PartyAssembly, TutorialBattleTakesTheTutorialUnits) {
 
 TEST_F(PartyAssembly, CampaignSceneWithoutItsLevelFieldsNoOpponent) {
     makeScene("Campaign");
-    LevelManager::level = 9;  // the scene holds levels 1 to 3
+    LevelManager::level = 21;  // the scene holds levels 1 to 20
     assembleParties();
     EXPECT_TRUE(side("Opponent").empty());
 }
