@@ -205,6 +205,8 @@ void PostBattleManager::adjustGlyphwrightExperience() {
                 break;
             }
             plat::setTextAt(*card, "GlyphwrightName/Name", hero.glyphwrightName);
+            plat::setChildActive(*card, "GlyphwrightName",
+                                 true);  // the party's cards name their heroes
         }
         auto redraw = [&](int gain) {
             if (card) drawBar(*card, "XPBar/", table, hero.level, hero.experience, gain);

@@ -120,6 +120,8 @@ TEST_F(Results, AHeroAtTheTopLevelShowsMaxXp) {
     finish(true, 10);
     plat::SceneObject& card = *pbm().glyphwrightRewardContainer->children().at(0);
     EXPECT_EQ(plat::textAt(card, "XPBar/Text")->text, "MAX XP");
+    EXPECT_TRUE(card.findChild("GlyphwrightName")->activeSelf());
+    EXPECT_EQ(plat::textAt(card, "GlyphwrightName/Name")->text, "Priest");
     EXPECT_FLOAT_EQ(plat::imageAt(card, "XPBar/Fill")->fillAmount(), 1.0f);
     EXPECT_EQ(heroes()[0].experience, 99999);
     EXPECT_EQ(rewardText().find("Priest XP"), std::string::npos);
