@@ -15,40 +15,15 @@ namespace {
 
 constexpr const char* kArbalistError = "THERE WAS AN ERROR USING ARBALIST AI";
 
-// The Arbalist's list on Me (pool 50). Its card fields name cards outside the hand, as a unit
-// template's fields do.
-struct ArbalistScene : Scene {
-    ArbalistAI& ai = *me.gameObject().addComponent<ArbalistAI>();
-
-    struct Numbers {
-        const char* name;
-        const char* type;
-        int focusCost;
-    };
-    static constexpr Numbers kCards[] = {{"Piercing Shot", "offense", 0},
-                                         {"Split Shot", "offense", 20},
-                                         {"Spiked Defenses", "defense", 0},
-                                         {"Broadhead Shot", "offense", 30},
-                                         {"Dispersion Shot", "offense", 40}};
-
-    ArbalistScene() {
-        plat::Ref<Ability>* fields[] = {&ai.piercingShot, &ai.splitShot, &ai.spikedDefenses,
-                                        &ai.broadheadShot, &ai.dispersionShot};
-        for (int i = 0; i < 5; ++i) *fields[i] = &fieldCard(kCards[i].name, kCards[i].focusCost);
-    }
-    // A hand card of the Arbalist's, with its numbers, dealing `damage`.
-    RecordingAbility& hand(const char* name, int damage = 10) {
-        for (const Numbers& n : kCards) {
-            if (std::string(n.name) == name) return card(me, name, n.type, damage, n.focusCost);
-        }
-        return card(me, name, "selfcast", damage);
-    }
-    std::string playTurn() {
-        act(me);
-        static_cast<AIInterface&>(ai).startAITurn();
-        run.runFor(3);  // a melee walk or anything else the execution routine waits for
-        return outcome(kArbalistError);
-    }
+// The Arbalist's list on Me (pool 50), its card fields set as a unit template sets them.
+struct ArbalistScene : ListScene<ArbalistAI> {
+    ArbalistScene()
+        : ListScene({{&ArbalistAI::piercingShot, "Piercing Shot", "offense", 0},
+                     {&ArbalistAI::splitShot, "Split Shot", "offense", 20},
+                     {&ArbalistAI::spikedDefenses, "Spiked Defenses", "defense", 0},
+                     {&ArbalistAI::broadheadShot, "Broadhead Shot", "offense", 30},
+                     {&ArbalistAI::dispersionShot, "Dispersion Shot", "offense", 40}},
+                    kArbalistError) {}
 };
 
 struct TurnCase {
