@@ -2,12 +2,15 @@
 //   BM_BattleLogicFrame   one frame of battle logic (callbacks, routines, upkeep of frames and
 //                         icons, the turn engine), with team 2 playing by itself
 //   BM_BattleScreenRender one frame of that screen drawn at 1280x720 by the software renderer
+//   BM_HeadlessBattle     one whole practice battle headless, in a warm process (the content
+//                         parsed once), a new seed each time, for each pair of decision lists
 // Run with SDL_VIDEODRIVER=dummy for the render benchmark.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
 #include "battle/battle_manager.h"
+#include "battle/headless_battle.h"
 #include "battle/practice_battle.h"
 #include "battle/scenes.h"
 #include "battle/simple_decision_list.h"
@@ -90,5 +93,42 @@ void BM_BattleScreenRender(benchmark::State& state) {
     state.SetLabel("1280x720 software");
 }
 BENCHMARK(BM_BattleScreenRender)->Unit(benchmark::kMillisecond);
+
+// The decision lists a battle can be played by; "ai" leaves team 2 to the units' own lists.
+struct ListPair {
+    const char* label;
+    std::vector<std::string> teamOne, teamTwo;
+};
+const ListPair kListPairs[] = {
+    {"strike v strike", {"strike"}, {"strike"}},
+    {"strike v ai", {"strike"}, {"ai"}},
+};
+
+void BM_HeadlessBattle(benchmark::State& state) {
+    const ListPair& lists = kListPairs[state.range(0)];
+    plat::TestServices services;
+    registerGameComponents();
+    plat::World world;
+    HeadlessBattles battles(world);
+    HeadlessBattleOptions options;
+    options.party = {"Assassin", "Priest", "Blood Knight"};
+    options.teamOne = lists.teamOne;
+    options.teamTwo = lists.teamTwo;
+    std::uint64_t seed = 1;
+    battles.play(seed++, options);  // the content is parsed before timing
+    long long turns = 0, frames = 0;
+    for (auto _ : state) {
+        const BattleOutcome b = battles.play(seed++, options);
+        turns += b.turns;
+        frames += b.frames;
+        services.captureLog().clear();
+    }
+    state.counters["turns"] =
+        benchmark::Counter(static_cast<double>(turns), benchmark::Counter::kAvgIterations);
+    state.counters["frames"] =
+        benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
+    state.SetLabel(lists.label);
+}
+BENCHMARK(BM_HeadlessBattle)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

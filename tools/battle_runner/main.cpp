@@ -1,15 +1,10 @@
-// battle_runner: plays one practice battle headless on the virtual clock and reports the outcome.
+// battle_runner: plays practice battles headless on the virtual clock and reports the outcome.
 //
-//   battle_runner [--seed N] [--level L] [--party "Assassin,Priest,Blood Knight"]
-//                 [--opponents "Imp,Griffin,Templar"] [--roster]
-//                 [--team1 LIST] [--team2 LIST] [--max-turns N] [--verbose]
+//   battle_runner [--seed N] [--battles N] [--level L] [--party "Assassin,Priest,Blood Knight"]
+//                 [--team1 LIST] [--team2 LIST] [--max-turns N] [--step-every-frame] [--verbose]
 //
 // The player's party (team 1) is the named heroes at profile level L (default: the first three
 // heroes of the roster); team 2 is drawn at random as in any practice battle, from the seed.
-// --opponents puts the named units of the whole roster (campaign creatures included) on team 2
-// at level L, placed as a campaign level places its opponents. --roster draws both sides from the
-// seed instead: three heroes for team 1 and three units of the whole roster for team 2 (a named
-// --party or --opponents still wins).
 // Each side plays a decision list, one entry per turn, cycling:
 //   strike   the first affordable offensive card of the hand at the first living enemy; with
 //            none, the first card is discarded once and the hand looked at again
@@ -17,55 +12,35 @@
 //            else at the unit itself; ends the turn when the card cannot be played
 //   end      ends the turn at once
 //   ai       (alone) the unit's own decision list, as the game plays team 2
-// The default list is "strike" for both sides. The runner prints the winner, the turns begun and
-// the battle's time on the virtual clock, and the wall time the run took.
-#include <algorithm>
+// The default list is "strike" for both sides. One battle prints its parties, the winner, the
+// turns begun and the battle's time on the virtual clock. --battles N plays N battles in one
+// process with the seeds N, N+1, ... from --seed on, one line each, then a summary; the content
+// is parsed once for all of them. The clock jumps over frames in which nothing falls due;
+// --step-every-frame steps every 1/64 s frame instead, as the window does, for the same result.
+// The wall and CPU time of the run close the report.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <exception>
-#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "battle/battle_manager.h"
-#include "battle/practice_battle.h"
-#include "battle/register.h"
-#include "battle/scenes.h"
-#include "battle/simple_decision_list.h"
-#include "collection/register.h"
-#include "frontend/register.h"
+#include "battle/headless_battle.h"
 #include "game/register.h"
-#include "model/ability.h"
-#include "model/ai_interface.h"
-#include "model/combat_manager.h"
-#include "model/glyphwright.h"
-#include "model/level_manager.h"
-#include "model/opponent_status.h"
-#include "model/player_status.h"
-#include "platform/log.h"
-#include "platform/register.h"
-#include "platform/runner.h"
 #include "platform/services.h"
 #include "platform/templates.h"
 #include "platform/text.h"
 #include "platform/world.h"
-#include "progression/post_battle_manager.h"
-#include "progression/register.h"
 
 namespace {
 
 struct Options {
     std::uint64_t seed = 1;
-    int level = 5;
-    std::vector<std::string> party;
-    std::vector<std::string> opponents;
-    bool roster = false;
-    std::vector<std::string> teamOne{"strike"};
-    std::vector<std::string> teamTwo{"strike"};
-    int maxTurns = 1000;
+    long long battles = 1;
+    HeadlessBattleOptions battle;
     bool verbose = false;
 };
 
@@ -90,8 +65,8 @@ bool validDecision(const std::string& d) {
     std::fprintf(
         stderr,
         "battle_runner: %s\n"
-        "usage: battle_runner [--seed N] [--level L] [--party \"A,B,C\"] [--opponents \"A,B,C\"] [--roster]\n"
-        "                     [--team1 LIST] [--team2 LIST] [--max-turns N] [--verbose]\n"
+        "usage: battle_runner [--seed N] [--battles N] [--level L] [--party \"A,B,C\"] [--team1 LIST]\n"
+        "                     [--team2 LIST] [--max-turns N] [--step-every-frame] [--verbose]\n"
         "  LIST: comma-separated strike | cardN | end, one per turn, cycling; or ai\n",
         problem.c_str());
     std::exit(2);
@@ -124,22 +99,22 @@ Options parse(int argc, char** argv) {
         const std::string a = argv[i];
         if (a == "--seed") {
             o.seed = static_cast<std::uint64_t>(number(i));
+        } else if (a == "--battles") {
+            o.battles = number(i);
+            if (o.battles < 1) usage("--battles needs at least 1");
         } else if (a == "--level") {
-            o.level = static_cast<int>(number(i));
-            if (o.level < 1 || o.level > 20) usage("the level must lie in 1..20");
+            o.battle.level = static_cast<int>(number(i));
+            if (o.battle.level < 1 || o.battle.level > 20) usage("the level must lie in 1..20");
         } else if (a == "--party") {
-            o.party = splitList(value(i));
-        } else if (a == "--opponents") {
-            o.opponents = splitList(value(i));
-            if (o.opponents.empty() || o.opponents.size() > 3) usage("--opponents names one to three units");
-        } else if (a == "--roster") {
-            o.roster = true;
+            o.battle.party = splitList(value(i));
         } else if (a == "--team1") {
-            o.teamOne = decisions(i);
+            o.battle.teamOne = decisions(i);
         } else if (a == "--team2") {
-            o.teamTwo = decisions(i);
+            o.battle.teamTwo = decisions(i);
         } else if (a == "--max-turns") {
-            o.maxTurns = static_cast<int>(number(i));
+            o.battle.maxTurns = static_cast<int>(number(i));
+        } else if (a == "--step-every-frame") {
+            o.battle.stepEveryFrame = true;
         } else if (a == "--verbose") {
             o.verbose = true;
         } else {
@@ -149,41 +124,27 @@ Options parse(int argc, char** argv) {
     return o;
 }
 
-// Three distinct display names drawn from the units, on the runner's own stream of the seed.
-std::vector<std::string> drawThree(const std::vector<plat::SceneObject*>& units) {
-    std::vector<std::string> names;
-    while (names.size() < 3 && names.size() < units.size()) {
-        const auto* g = units[plat::random("runner").range(0, static_cast<int>(units.size()))]
-                            ->getComponent<Glyphwright>();
-        if (std::find(names.begin(), names.end(), g->displayName) == names.end())
-            names.push_back(g->displayName);
-    }
-    return names;
+std::string seconds(std::int64_t nanos) {
+    return plat::formatDouble(static_cast<double>(nanos) / plat::World::kNanosPerSecond);
 }
 
-// Team 2 as a campaign level places it: the named roster units under the container's level 1 (the
-// level's own units set aside), at the level's spawn places.
-bool placeOpponents(plat::World& world, const std::vector<std::string>& names, int level) {
-    plat::SceneObject* container = world.find("LevelContainer");
-    if (!container) return false;
-    for (plat::SceneObject* existing : container->children()) existing->name += " (set aside)";
-    plat::SceneObject* placed = world.create("Level1", container);
-    placed->setActive(false);
-    const std::vector<plat::SceneObject*> roster = loadUnitRoster(world.templates());
-    const plat::Vec3 at[3] = {{3.0f, 0.0f, 0}, {5.0f, -1.2f, 0}, {7.0f, 1.2f, 0}};
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        auto unit = std::find_if(roster.begin(), roster.end(), [&](plat::SceneObject* o) {
-            return o->getComponent<Glyphwright>()->displayName == names[i];
-        });
-        if (unit == roster.end()) {
-            std::fprintf(stderr, "battle_runner: no unit \"%s\" in the roster\n", names[i].c_str());
-            return false;
-        }
-        plat::SceneObject* o = world.instantiate(**unit, placed);
-        o->setPosition(at[i]);
-        o->getComponent<Glyphwright>()->level = level;
+void printBattle(const BattleOutcome& b) {
+    std::printf("Seed: %llu\n", static_cast<unsigned long long>(b.seed));
+    std::string teams[3];
+    for (const UnitOutcome& u : b.units) {
+        if (u.team < 1 || u.team > 2) continue;
+        std::string& line = teams[u.team];
+        line += (line.empty() ? "" : ", ") + u.name + (u.fallen ? " (fallen)" : "");
     }
-    return true;
+    std::printf("Player: %s\n", teams[1].c_str());
+    std::printf("Opponent: %s\n", teams[2].c_str());
+    if (b.finished) {
+        std::printf("Winner: %s\n", b.winner().c_str());
+    } else {
+        std::printf("Winner: none (stopped at turn %d)\n", b.turns);
+    }
+    std::printf("Turns: %d\n", b.turns);
+    std::printf("Battle time: %s s\n", seconds(b.timeNanos).c_str());
 }
 
 }  // namespace
@@ -191,6 +152,7 @@ bool placeOpponents(plat::World& world, const std::vector<std::string>& names, i
 int main(int argc, char** argv) {
     const Options options = parse(argc, argv);
     const auto wallStart = std::chrono::steady_clock::now();
+    const std::clock_t cpuStart = std::clock();
 
     plat::Services services;
     services.random = plat::RandomService::makeFixed(options.seed);
@@ -202,76 +164,41 @@ int main(int argc, char** argv) {
     plat::exchangeServices(std::move(services));
 
     registerGameComponents();
-    SimpleDecisionList::lists = {{1, options.teamOne}, {2, options.teamTwo}};
-
     plat::World world;
-    std::vector<std::string> party = options.party, opponents = options.opponents;
-    try {
-        if (options.roster && party.empty()) party = drawThree(loadHeroRoster(world.templates()));
-        if (options.roster && opponents.empty()) opponents = drawThree(loadUnitRoster(world.templates()));
-        preparePracticeBattle(world.templates(), party, options.level);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "battle_runner: the hero roster does not load: %s\n", e.what());
-        return 1;
-    }
-    PlayerStatus::userName = "Runner";
-    // Named opponents come from a campaign level, the one place where creatures fight.
-    if (!opponents.empty()) LevelManager::level = 1;
+    HeadlessBattles battles(world);
 
-    registerBattleScenes(world);
-    try {
-        world.loadScene(opponents.empty() ? "Battle" : "Campaign");
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "battle_runner: the battle scene does not load: %s\n", e.what());
-        return 1;
-    }
-    if (!opponents.empty() && !placeOpponents(world, opponents, options.level)) {
-        std::fprintf(stderr, "battle_runner: the opponents cannot be placed\n");
-        return 1;
-    }
-    plat::SceneObject* battleObject = world.find("BattleManager");
-    BattleManager* battle = battleObject ? battleObject->getComponent<BattleManager>() : nullptr;
-    if (!battle) {
-        std::fprintf(stderr, "battle_runner: the scene has no battle controller\n");
-        return 1;
-    }
-
-    plat::HeadlessRunner run(world);
-    int drivenTurn = 0;
-    while (!battle->gameOver && battle->turnCount < options.maxTurns) {
-        SimpleDecisionList::equip(world);
-        // The player's turns go through the auto-combat button, once per turn.
-        const Glyphwright* acting =
-            battle->currentCharacter ? battle->currentCharacter->getComponent<Glyphwright>() : nullptr;
-        if (acting && acting->teamNumber == 1 && battle->turnCount != drivenTurn) {
-            drivenTurn = battle->turnCount;
-            battle->autoTurn();
+    long long wins = 0, unfinished = 0;
+    for (long long k = 0; k < options.battles; ++k) {
+        const std::uint64_t seed = options.seed + static_cast<std::uint64_t>(k);
+        BattleOutcome b;
+        try {
+            b = battles.play(seed, options.battle);
+        } catch (const plat::ContentError& e) {
+            std::fprintf(stderr, "battle_runner: the content does not load: %s\n", e.what());
+            return 1;
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "battle_runner: %s\n", e.what());
+            return 1;
         }
-        run.stepOrJump();
+        if (b.finished && b.playerWon) ++wins;
+        if (!b.finished) ++unfinished;
+        if (options.battles == 1) {
+            printBattle(b);
+        } else {
+            std::printf("Seed %llu: %s, %d turns, %s s\n", static_cast<unsigned long long>(seed),
+                        b.winner().c_str(), b.turns, seconds(b.timeNanos).c_str());
+        }
+        // A log kept in memory would otherwise grow with every battle of a long run.
+        if (auto* capture = dynamic_cast<plat::CaptureLog*>(&plat::log())) capture->clear();
     }
     const double wallMs =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
-
-    std::string winner = "none";
-    if (battle->gameOver && battle->postBattleManager)
-        winner = battle->postBattleManager->victory ? "Player" : "Opponent";
-    std::printf("Seed: %llu\n", static_cast<unsigned long long>(options.seed));
-    std::string teams[3];
-    for (const auto& o : battle->activeGlyphwrights) {
-        const Glyphwright* g = o ? o->getComponent<Glyphwright>() : nullptr;
-        if (!g || g->teamNumber < 1 || g->teamNumber > 2) continue;
-        std::string& line = teams[g->teamNumber];
-        line += (line.empty() ? "" : ", ") + g->displayName + (g->inactive ? " (fallen)" : "");
+    const double cpuMs = 1000.0 * static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+    if (options.battles > 1) {
+        std::printf("Battles: %lld, Player wins: %lld, Opponent wins: %lld, unfinished: %lld\n",
+                    options.battles, wins, options.battles - wins - unfinished, unfinished);
     }
-    std::printf("Player: %s\n", teams[1].c_str());
-    std::printf("Opponent: %s\n", teams[2].c_str());
-    if (battle->gameOver) {
-        std::printf("Winner: %s\n", winner.c_str());
-    } else {
-        std::printf("Winner: none (stopped at turn %d)\n", battle->turnCount);
-    }
-    std::printf("Turns: %d\n", battle->turnCount);
-    std::printf("Battle time: %s s\n", plat::formatDouble(world.timeAsDouble()).c_str());
     std::printf("Wall time: %.1f ms\n", wallMs);
-    return battle->gameOver ? 0 : 3;
+    std::printf("CPU time: %.1f ms\n", cpuMs);
+    return unfinished == 0 ? 0 : 3;
 }

@@ -1,0 +1,76 @@
+// Practice battles played headless on the virtual clock, one after another in one world, so the
+// templates parsed for the first battle serve every later one. The battle runner, the benchmarks
+// and the whole-battle tests share it.
+//
+//     plat::World world;
+//     HeadlessBattles battles(world);
+//     BattleOutcome first = battles.play(7, options);
+//     BattleOutcome second = battles.play(8, options);   // the same as a fresh process with seed 8
+//
+// Each battle starts from the same process-wide state (the player, the next battle, the
+// opponent, the random streams reseeded from the battle's seed), so battle k of a run gives what
+// a run of that one seed gives. Both sides play SimpleDecisionList scripts; team 1 is handed to
+// its list through the auto-combat button once per turn, as a player pressing it would.
+//
+// Between frames the clock jumps straight to the next timed wait whenever nothing waits for a
+// frame (HeadlessRunner::stepOrJump); stepEveryFrame plays every 1/64 s frame the way a window
+// would, and gives the same battle.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/runner.h"
+
+namespace plat {
+class World;
+}
+class BattleManager;
+
+struct HeadlessBattleOptions {
+    std::vector<std::string> party;  // display names of team 1; empty: the roster's first three
+    int level = 5;                   // profile and hero level of team 1
+    std::vector<std::string> teamOne{"strike"};
+    std::vector<std::string> teamTwo{"strike"};
+    int maxTurns = 1000;
+    bool stepEveryFrame = false;
+};
+
+struct UnitOutcome {
+    std::string name;
+    int team = 0;
+    int health = 0;
+    int maxHealth = 0;
+    bool fallen = false;
+    friend bool operator==(const UnitOutcome&, const UnitOutcome&) = default;
+};
+
+struct BattleOutcome {
+    std::uint64_t seed = 0;
+    bool finished = false;  // false: stopped at maxTurns
+    bool playerWon = false;
+    int turns = 0;
+    std::int64_t timeNanos = 0;  // game time from the scene load to the battle's end
+    long long frames = 0;
+    std::vector<UnitOutcome> units;  // BattleManager::activeGlyphwrights at the end
+
+    std::string winner() const { return !finished ? "none" : playerWon ? "Player" : "Opponent"; }
+};
+
+class HeadlessBattles {
+  public:
+    // Registers the battle scenes on the world.
+    explicit HeadlessBattles(plat::World& world);
+
+    // Plays one practice battle with this seed to its end (or to options.maxTurns). Throws
+    // plat::ContentError when the roster or the scene does not load, std::runtime_error when the
+    // scene has no battle controller.
+    BattleOutcome play(std::uint64_t seed, const HeadlessBattleOptions& options);
+
+    plat::World& world() { return world_; }
+
+  private:
+    plat::World& world_;
+    plat::HeadlessRunner run_;
+};
