@@ -12,13 +12,6 @@ namespace plat {
 
 // ---------------------------------------------------------------- class information
 
-bool ClassInfo::isA(const ClassInfo& other) const {
-    for (const ClassInfo* c = this; c; c = c->base) {
-        if (c == &other) return true;
-    }
-    return false;
-}
-
 const FieldInfo<Component>* ClassInfo::findField(std::string_view field) const {
     for (const ClassInfo* c = this; c; c = c->base) {
         for (const auto& f : c->fields) {
@@ -72,6 +65,7 @@ const ClassInfo& Component::staticClassInfo() {
     static const ClassInfo& info = [] {
         auto* i = new ClassInfo();
         i->name = "Component";
+        i->lineage.push_back(i);
         return std::ref(*i);
     }();
     return info;
@@ -102,26 +96,37 @@ void Component::stopAllRoutines() {
 
 // ---------------------------------------------------------------- scene object
 
-SceneObject::~SceneObject() = default;
-
-bool SceneObject::pendingDestroy() const {
-    for (const SceneObject* o = this; o; o = o->parent_) {
-        if (o->markedForDestroy_) return true;
-    }
-    return false;
+namespace {
+std::uint64_t g_sequence = 0;
 }
 
-bool SceneObject::activeInHierarchy() const {
-    for (const SceneObject* o = this; o; o = o->parent_) {
-        if (!o->activeSelf_) return false;
-    }
-    return true;
+std::uint64_t detail::nextSequence() {
+    return ++g_sequence;
+}
+
+std::uint64_t detail::lastSequence() {
+    return g_sequence;
+}
+
+SceneObject::SceneObject(World& world) : world_(&world), seq_(detail::nextSequence()) {}
+
+SceneObject::~SceneObject() = default;
+
+void SceneObject::refreshHierarchyState() {
+    const bool active = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
+    const bool pending = markedForDestroy_ || (parent_ && parent_->pendingDestroyInTree_);
+    if (active == activeInHierarchy_ && pending == pendingDestroyInTree_) return;
+    activeInHierarchy_ = active;
+    pendingDestroyInTree_ = pending;
+    for (SceneObject* c : children_) c->refreshHierarchyState();
 }
 
 void SceneObject::setActive(bool active) {
     if (activeSelf_ == active) return;
     bool was = activeInHierarchy();
     activeSelf_ = active;
+    refreshHierarchyState();
+    if (parent_) parent_->childrenChanged();
     if (!isTemplate_) world_->activationChanged(*this, was);
 }
 
@@ -133,9 +138,14 @@ void SceneObject::setParent(SceneObject* newParent, bool keepWorldPosition) {
     if (parent_) {
         auto& sib = parent_->children_;
         sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+        parent_->childrenChanged();
     }
     parent_ = newParent;
-    if (parent_) parent_->children_.push_back(this);
+    if (parent_) {
+        parent_->children_.push_back(this);
+        parent_->childrenChanged();
+    }
+    refreshHierarchyState();
     if (keepWorldPosition) setPosition(worldPos);
     if (!isTemplate_ && was != activeInHierarchy()) world_->activationChanged(*this, was);
 }
@@ -152,6 +162,7 @@ void SceneObject::setSiblingIndex(std::size_t index) {
     sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
     index = std::min(index, sib.size());
     sib.insert(sib.begin() + static_cast<std::ptrdiff_t>(index), this);
+    parent_->childrenChanged();
 }
 
 void SceneObject::setAsLastSibling() {
@@ -232,15 +243,20 @@ Component* SceneObject::addComponent(const ClassInfo& info) {
     if (!info.create) return nullptr;
     auto c = info.create();
     Component* raw = c.get();
-    attach(std::move(c));
+    attach(std::move(c), info.callbacks);
     return raw;
 }
 
-void SceneObject::attach(std::unique_ptr<Component> c) {
+void SceneObject::attach(std::unique_ptr<Component> c, std::uint8_t callbacks) {
     c->owner_ = this;
+    c->seq_ = detail::nextSequence();
+    c->callbacks_ = callbacks;
     Component* raw = c.get();
     components_.push_back(std::move(c));
-    if (!isTemplate_ && activeInHierarchy() && !world_->suppressAwake()) world_->awakeComponent(*raw);
+    if (parent_) parent_->childrenChanged();
+    if (isTemplate_) return;
+    world_->listComponent(*raw);
+    if (activeInHierarchy() && !world_->suppressAwake()) world_->awakeComponent(*raw);
 }
 
 bool SceneObject::sendMessage(std::string_view method) {

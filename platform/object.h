@@ -21,6 +21,7 @@
 // field list drives template loading, copying (instantiate) and debug dumps.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -40,14 +41,23 @@ class RoutineHandle;
 
 // ---------------------------------------------------------------- class information
 
+// Which per-frame callbacks a class overrides: the frame walks only the components that have one.
+enum CallbackBits : std::uint8_t { kHasUpdate = 1, kHasLateUpdate = 2 };
+
 struct ClassInfo {
     std::string name;
     const ClassInfo* base = nullptr;
     std::function<std::unique_ptr<Component>()> create;  // empty for abstract classes
     std::vector<FieldInfo<Component>> fields;            // this class's own fields
     std::vector<std::pair<std::string, std::function<void(Component&)>>> methods;
+    std::uint8_t callbacks = 0;             // CallbackBits of the class
+    std::vector<const ClassInfo*> lineage;  // Component first, this class last
 
-    bool isA(const ClassInfo& other) const;
+    // Constant time: compares the entry at the other class's depth in the lineage.
+    bool isA(const ClassInfo& other) const {
+        const std::size_t d = other.lineage.size() - 1;
+        return d < lineage.size() && lineage[d] == &other;
+    }
     const FieldInfo<Component>* findField(std::string_view field) const;  // own or inherited
     const std::function<void(Component&)>* findMethod(std::string_view method) const;
     // Visits inherited fields first, then this class's.
@@ -80,11 +90,25 @@ class ClassBuilder {
     ClassInfo& info_;
 };
 
+// The per-frame callbacks the class T overrides, itself or through a base below Component. The
+// callbacks must be public for this to see them.
+template <class T>
+constexpr std::uint8_t callbackBitsOf() {
+    using Plain = void (Component::*)();
+    std::uint8_t bits = 0;
+    if constexpr (!std::is_same_v<decltype(&T::update), Plain>) bits |= kHasUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::lateUpdate), Plain>) bits |= kHasLateUpdate;
+    return bits;
+}
+
 template <class T, class Base>
 const ClassInfo& makeClassInfo(const char* name) {
     auto* info = new ClassInfo();  // lives for the process, like the class itself
     info->name = name;
     info->base = &Base::staticClassInfo();
+    info->lineage = info->base->lineage;
+    info->lineage.push_back(info);
+    info->callbacks = callbackBitsOf<T>();
     if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
         info->create = [] { return std::unique_ptr<Component>(new T()); };
     }
@@ -153,6 +177,7 @@ class Component : public Lifetime {
     void stopAllRoutines();
 
     // Engine bookkeeping.
+    std::uint64_t creationOrder() const { return seq_; }
     bool awoken() const { return awoken_; }
     bool started() const { return started_; }
     bool pendingDestroy() const { return pendingDestroy_; }
@@ -161,11 +186,40 @@ class Component : public Lifetime {
     friend class SceneObject;
     friend class World;
     SceneObject* owner_ = nullptr;
+    std::uint64_t seq_ = 0;       // creation order; with the owner's, the order of the frame's walks
+    std::uint8_t callbacks_ = 0;  // CallbackBits of the concrete class
     bool awoken_ = false;
     bool started_ = false;
     bool enabledCalled_ = false;  // onEnable delivered and not yet matched by onDisable
     bool pendingDestroy_ = false;
+    bool awaitingStart_ = false;  // listed for the next start pass
 };
+
+namespace detail {
+// True for a class that declares itself with GW_COMPONENT; a subclass without its own declaration
+// (a test double) shares its base's class information, so only a dynamic_cast can tell it apart.
+template <class T>
+constexpr bool hasOwnClassInfo() {
+    if constexpr (requires { typename T::Self; }) {
+        return std::is_same_v<typename T::Self, T>;
+    } else {
+        return false;
+    }
+}
+}  // namespace detail
+
+// The component as a T, or null: by class identity for declared classes, by dynamic_cast for
+// interfaces and undeclared subclasses.
+template <class T>
+T* componentAs(Component* c) {
+    if constexpr (std::is_same_v<T, Component>) {
+        return c;
+    } else if constexpr (detail::hasOwnClassInfo<T>()) {
+        return c->classInfo().isA(T::staticClassInfo()) ? static_cast<T*>(c) : nullptr;
+    } else {
+        return dynamic_cast<T*>(c);
+    }
+}
 
 // ---------------------------------------------------------------- scene object
 
@@ -188,12 +242,17 @@ class SceneObject : public Lifetime {
     World& world() const { return *world_; }
     bool isTemplate() const { return isTemplate_; }
     bool persistent() const { return persistent_; }
-    bool pendingDestroy() const;  // this object or an ancestor is marked for destruction
+    std::uint64_t creationOrder() const { return seq_; }
+    // This object or an ancestor is marked for destruction (kept up to date, not walked).
+    bool pendingDestroy() const { return pendingDestroyInTree_; }
 
-    // Activation.
+    // Activation. activeInHierarchy is kept up to date by setActive and setParent.
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     void setActive(bool active);
+    // Grows whenever a child is added, removed, moved among its siblings, shown, hidden, marked
+    // for destruction or given or stripped of a component: layouts rebuild when it moves.
+    std::uint64_t childrenVersion() const { return childrenVersion_; }
 
     // Hierarchy. Children are kept in order; the last child draws on top.
     SceneObject* parent() const { return parent_; }
@@ -222,7 +281,7 @@ class SceneObject : public Lifetime {
     T* addComponent() {
         auto c = std::make_unique<T>();
         T* raw = c.get();
-        attach(std::move(c));
+        attach(std::move(c), callbackBitsOf<T>());
         return raw;
     }
     Component* addComponent(const ClassInfo& info);
@@ -232,7 +291,7 @@ class SceneObject : public Lifetime {
     T* getComponent() const {
         for (const auto& c : components_) {
             if (c->pendingDestroy_) continue;
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (T* t = componentAs<T>(c.get())) return t;
         }
         return nullptr;
     }
@@ -241,7 +300,7 @@ class SceneObject : public Lifetime {
         std::vector<T*> out;
         for (const auto& c : components_) {
             if (c->pendingDestroy_) continue;
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (T* t = componentAs<T>(c.get())) out.push_back(t);
         }
         return out;
     }
@@ -282,25 +341,37 @@ class SceneObject : public Lifetime {
   private:
     friend class World;
     friend class TemplateLibrary;
-    explicit SceneObject(World& world) : world_(&world) {}
-    void attach(std::unique_ptr<Component> c);
+    explicit SceneObject(World& world);
+    void attach(std::unique_ptr<Component> c, std::uint8_t callbacks);
     bool visitImpl(bool includeInactive, const std::function<bool(const SceneObject&)>& fn) const;
+    // Recomputes the cached activeInHierarchy and pendingDestroy from the parent's, and goes on
+    // down the children whose values changed.
+    void refreshHierarchyState();
+    void childrenChanged() { ++childrenVersion_; }
 
     World* world_;
     SceneObject* parent_ = nullptr;
     std::vector<SceneObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    std::uint64_t seq_ = 0;  // creation order
+    std::size_t slot_ = 0;   // place in the world's object list
+    std::uint64_t childrenVersion_ = 0;
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
     bool isTemplate_ = false;
     bool persistent_ = false;
     bool markedForDestroy_ = false;
+    bool pendingDestroyInTree_ = false;
 };
 
 // ---------------------------------------------------------------- reference fields
 
 namespace detail {
 std::string describeRefTarget(const SceneObject* o);
-}
+// Process-wide creation counter of objects and components.
+std::uint64_t nextSequence();
+std::uint64_t lastSequence();
+}  // namespace detail
 
 // A reference field is written in content as a path: "/" is the root of the same file,
 // "/Panel/Text" a child of it, "@heroes/Assassin" another template, "@heroes/Assassin#Sprite"
@@ -352,7 +423,11 @@ struct FieldTraits<Ref<T>> {
             return;
         }
         if (Lifetime* mapped = remap.lookup(s.get())) {
-            d = Ref<T>(dynamic_cast<T*>(mapped));
+            if constexpr (std::is_same_v<T, SceneObject>) {
+                d = Ref<T>(static_cast<SceneObject*>(mapped));
+            } else {
+                d = Ref<T>(componentAs<T>(static_cast<Component*>(mapped)));
+            }
         } else {
             d = s;
         }

@@ -8,8 +8,8 @@
 namespace plat {
 
 namespace {
-RoutineState& stateOf(Routine::Handle h) {
-    return *h.promise().state;
+const std::shared_ptr<RoutineState>& stateOf(Routine::Handle h) {
+    return h.promise().state;
 }
 
 void markSuspended(RoutineState& s, WaitKind kind) {
@@ -17,26 +17,38 @@ void markSuspended(RoutineState& s, WaitKind kind) {
     s.waitFrame = s.world->frameCount();
     s.stamp = s.world->routines().nextStamp();
 }
+
+// Heap orders: the soonest timed wait on top; in a pass, the earliest started routine on top.
+constexpr auto wakesLater = [](const auto& a, const auto& b) {
+    return a.wakeAt != b.wakeAt ? a.wakeAt > b.wakeAt : a.order > b.order;
+};
+constexpr auto startedLater = [](const auto& a, const auto& b) { return a.order > b.order; };
 }  // namespace
 
 void WaitSeconds::await_suspend(Routine::Handle h) const {
-    RoutineState& s = stateOf(h);
-    markSuspended(s, WaitKind::Seconds);
-    s.wakeAt = s.world->timeNanos() + World::secondsToNanos(seconds);
+    const auto& s = stateOf(h);
+    markSuspended(*s, WaitKind::Seconds);
+    s->wakeAt = s->world->timeNanos() + World::secondsToNanos(seconds);
+    s->world->routines().suspended(s);
 }
 
 void WaitNextFrame::await_suspend(Routine::Handle h) const {
-    markSuspended(stateOf(h), WaitKind::NextFrame);
+    const auto& s = stateOf(h);
+    markSuspended(*s, WaitKind::NextFrame);
+    s->world->routines().suspended(s);
 }
 
 void WaitEndOfFrame::await_suspend(Routine::Handle h) const {
-    markSuspended(stateOf(h), WaitKind::EndOfFrame);
+    const auto& s = stateOf(h);
+    markSuspended(*s, WaitKind::EndOfFrame);
+    s->world->routines().suspended(s);
 }
 
 void WaitUntil::await_suspend(Routine::Handle h) const {
-    RoutineState& s = stateOf(h);
-    markSuspended(s, WaitKind::Condition);
-    s.condition = condition;
+    const auto& s = stateOf(h);
+    markSuspended(*s, WaitKind::Condition);
+    s->condition = condition;
+    s->world->routines().suspended(s);
 }
 
 void WaitRoutine::await_suspend(Routine::Handle h) const {
@@ -58,6 +70,10 @@ bool Routine::await_suspend(Handle awaiting) {
 
 // ---------------------------------------------------------------- scheduler
 
+bool RoutineScheduler::Queued::current() const {
+    return !state->done && !state->running && state->stamp == stamp && state->wait != WaitKind::None;
+}
+
 RoutineScheduler::~RoutineScheduler() {
     stopAll();
 }
@@ -70,6 +86,7 @@ RoutineHandle RoutineScheduler::start(Component& owner, Routine r) {
     s->owner = &owner;
     s->ownerLife = owner.lifeBlock();
     s->world = &world_;
+    s->order = ++started_;
     if (owner.pendingDestroy() || !owner.gameObject().activeInHierarchy()) {
         debugLog("Coroutine couldn't be started because the game object '" + owner.objectName() +
                  "' is inactive!");
@@ -77,9 +94,40 @@ RoutineHandle RoutineScheduler::start(Component& owner, Routine r) {
         s->done = true;
         return RoutineHandle(s);
     }
-    active_.push_back(s);
+    auto& mine = byOwner_[&owner];
+    // Finished routines leave an owner's list in batches, so the list stays near its live size.
+    if (mine.size() >= 16 && (mine.size() & (mine.size() - 1)) == 0)
+        std::erase_if(mine, [](const auto& r) { return r->done; });
+    mine.push_back(s);
+    ++live_;
     resume(s);
     return RoutineHandle(s);
+}
+
+void RoutineScheduler::suspended(const std::shared_ptr<RoutineState>& s) {
+    Queued q{s->order, s->stamp, s->wakeAt, s};
+    switch (s->wait) {
+        case WaitKind::Seconds:
+            timers_.push_back(std::move(q));
+            std::push_heap(timers_.begin(), timers_.end(), wakesLater);
+            break;
+        case WaitKind::NextFrame:
+        case WaitKind::Condition:
+        case WaitKind::Ready:
+            // A waiter set going during the after-update pass, behind the routine being
+            // resumed, is still reached by that pass.
+            if (passQueue_ && s->wait == WaitKind::Ready && s->order > passCursor_ && s->order < passLimit_) {
+                passQueue_->push_back(q);
+                std::push_heap(passQueue_->begin(), passQueue_->end(), startedLater);
+            }
+            frameWaits_.push_back(std::move(q));
+            break;
+        case WaitKind::EndOfFrame:
+            endOfFrameWaits_.push_back(std::move(q));
+            break;
+        default:
+            break;
+    }
 }
 
 void RoutineScheduler::destroyFrame(RoutineState& s) {
@@ -90,15 +138,19 @@ void RoutineScheduler::destroyFrame(RoutineState& s) {
     }
 }
 
+void RoutineScheduler::markDone(RoutineState& s) {
+    if (s.done) return;
+    s.done = true;
+    --live_;
+}
+
 void RoutineScheduler::resume(const std::shared_ptr<RoutineState>& s) {
     if (s->done || s->running || !s->handle) return;
     s->wait = WaitKind::None;
     s->awaiting.reset();
     s->condition = nullptr;
     s->running = true;
-    ++depth_;
     s->handle.resume();
-    --depth_;
     s->running = false;
     if (s->handle.done()) {
         finish(s);
@@ -108,7 +160,7 @@ void RoutineScheduler::resume(const std::shared_ptr<RoutineState>& s) {
 }
 
 void RoutineScheduler::finish(const std::shared_ptr<RoutineState>& s) {
-    s->done = true;
+    markDone(*s);
     if (s->error) {
         try {
             std::rethrow_exception(s->error);
@@ -132,105 +184,138 @@ void RoutineScheduler::stop(const std::shared_ptr<RoutineState>& s) {
     if (!s || s->done) return;
     s->stopRequested = true;
     if (s->running) return;  // ends when its current step returns
-    s->done = true;
+    markDone(*s);
     destroyFrame(*s);
+    wakeWaiters(s);
+}
+
+void RoutineScheduler::wakeWaiters(const std::shared_ptr<RoutineState>& s) {
     auto waiters = std::move(s->waiters);
     for (auto& w : waiters) {
         auto ws = w.lock();
         if (ws && !ws->done && ws->wait == WaitKind::Routine && ws->awaiting == s) {
             ws->awaiting.reset();
             ws->wait = WaitKind::Ready;  // goes on at the next routine step
+            ws->stamp = nextStamp();
+            suspended(ws);
         }
     }
 }
 
 void RoutineScheduler::stopOwnedBy(const Component* owner) {
-    for (std::size_t i = 0; i < active_.size(); ++i) {
-        auto s = active_[i];
-        if (s->owner == owner && !s->done) stop(s);
+    auto it = byOwner_.find(owner);
+    if (it == byOwner_.end()) return;
+    std::vector<std::shared_ptr<RoutineState>> mine = std::move(it->second);
+    byOwner_.erase(it);
+    for (const auto& s : mine) {
+        if (!s->done) stop(s);
     }
 }
 
 void RoutineScheduler::stopAll() {
-    for (std::size_t i = 0; i < active_.size(); ++i) {
-        auto s = active_[i];
-        s->stopRequested = true;
-        s->done = true;
-        destroyFrame(*s);
+    for (auto& [owner, mine] : byOwner_) {
+        for (const auto& s : mine) {
+            s->stopRequested = true;
+            markDone(*s);
+            destroyFrame(*s);
+        }
     }
-    active_.clear();
+    byOwner_.clear();
+    timers_.clear();
+    frameWaits_.clear();
+    endOfFrameWaits_.clear();
+}
+
+template <class Due>
+void RoutineScheduler::resumeInOrder(std::vector<Queued>& batch, bool takesWoken, Due&& due) {
+    std::make_heap(batch.begin(), batch.end(), startedLater);
+    passQueue_ = takesWoken ? &batch : nullptr;
+    passLimit_ = started_ + 1;  // routines started during the pass wait for the next one
+    struct Done {
+        RoutineScheduler& r;
+        ~Done() { r.passQueue_ = nullptr; }
+    } done{*this};
+    while (!batch.empty()) {
+        std::pop_heap(batch.begin(), batch.end(), startedLater);
+        Queued q = std::move(batch.back());
+        batch.pop_back();
+        passCursor_ = q.order;
+        if (q.current() && due(q)) resume(q.state);
+    }
 }
 
 void RoutineScheduler::runAfterUpdate() {
     const long long frame = world_.frameCount();
     const std::int64_t now = world_.timeNanos();
-    const std::size_t n = active_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        auto s = active_[i];
-        if (s->done || s->running) continue;
-        bool due = false;
-        switch (s->wait) {
+    std::vector<Queued> batch;
+    while (!timers_.empty() && timers_.front().wakeAt <= now) {
+        std::pop_heap(timers_.begin(), timers_.end(), wakesLater);
+        if (timers_.back().current()) batch.push_back(std::move(timers_.back()));
+        timers_.pop_back();
+    }
+    for (Queued& q : std::exchange(frameWaits_, {})) {
+        if (q.current()) batch.push_back(std::move(q));
+    }
+    // Each is looked at in its turn; one that waited since this very frame waits on.
+    resumeInOrder(batch, true, [&](Queued& q) {
+        RoutineState& s = *q.state;
+        bool isDue = false;
+        switch (s.wait) {
             case WaitKind::Seconds:
-                due = s->waitFrame < frame && now >= s->wakeAt;
+                isDue = s.waitFrame < frame && now >= s.wakeAt;
+                if (!isDue) {
+                    timers_.push_back(q);
+                    std::push_heap(timers_.begin(), timers_.end(), wakesLater);
+                }
                 break;
             case WaitKind::NextFrame:
-                due = s->waitFrame < frame;
+                isDue = s.waitFrame < frame;
+                if (!isDue) frameWaits_.push_back(q);
                 break;
             case WaitKind::Ready:
-                due = true;
+                isDue = true;
                 break;
             case WaitKind::Condition:
-                if (s->waitFrame < frame) {
-                    try {
-                        due = s->condition && s->condition();
-                    } catch (const std::exception& e) {
-                        debugLog(std::string("Error in a routine's wait condition: ") + e.what());
-                        stop(s);
-                    }
+                try {
+                    isDue = s.waitFrame < frame && s.condition && s.condition();
+                } catch (const std::exception& e) {
+                    debugLog(std::string("Error in a routine's wait condition: ") + e.what());
+                    stop(q.state);
+                    return false;
                 }
+                if (!isDue) frameWaits_.push_back(q);
                 break;
             default:
                 break;
         }
-        if (due) resume(s);
-    }
-    compact();
+        return isDue;
+    });
 }
 
 void RoutineScheduler::runEndOfFrame() {
-    const std::uint64_t limit = stamp_;
-    const std::size_t n = active_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        auto s = active_[i];
-        if (!s->done && !s->running && s->wait == WaitKind::EndOfFrame && s->stamp <= limit) resume(s);
+    std::vector<Queued> batch = std::exchange(endOfFrameWaits_, {});
+    // Those that suspend for the end of the frame during this pass are queued anew: next frame.
+    resumeInOrder(batch, false, [](Queued&) { return true; });
+}
+
+void RoutineScheduler::pruneTimers() const {
+    while (!timers_.empty() && !timers_.front().current()) {
+        std::pop_heap(timers_.begin(), timers_.end(), wakesLater);
+        timers_.pop_back();
     }
-    compact();
-}
-
-void RoutineScheduler::compact() {
-    if (depth_ > 0) return;
-    active_.erase(std::remove_if(active_.begin(), active_.end(), [](const auto& s) { return s->done; }),
-                  active_.end());
-}
-
-std::size_t RoutineScheduler::activeCount() const {
-    return static_cast<std::size_t>(
-        std::count_if(active_.begin(), active_.end(), [](const auto& s) { return !s->done; }));
 }
 
 std::int64_t RoutineScheduler::nextWakeTime() const {
-    std::int64_t t = -1;
-    for (const auto& s : active_) {
-        if (!s->done && s->wait == WaitKind::Seconds && (t < 0 || s->wakeAt < t)) t = s->wakeAt;
-    }
-    return t;
+    pruneTimers();
+    return timers_.empty() ? -1 : timers_.front().wakeAt;
 }
 
 bool RoutineScheduler::hasFrameWaits() const {
-    return std::any_of(active_.begin(), active_.end(), [](const auto& s) {
-        return !s->done && (s->wait == WaitKind::NextFrame || s->wait == WaitKind::Condition ||
-                            s->wait == WaitKind::Ready || s->wait == WaitKind::EndOfFrame);
-    });
+    auto anyCurrent = [](std::vector<Queued>& queue) {
+        std::erase_if(queue, [](const Queued& q) { return !q.current(); });
+        return !queue.empty();
+    };
+    return anyCurrent(frameWaits_) || anyCurrent(endOfFrameWaits_);
 }
 
 }  // namespace plat

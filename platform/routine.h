@@ -20,6 +20,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/ref.h"
@@ -37,9 +38,10 @@ struct RoutineState {
     std::shared_ptr<LifeBlock> ownerLife;
     World* world = nullptr;
     WaitKind wait = WaitKind::None;
+    std::uint64_t order = 0;  // start order: routines due in the same step resume in this order
     std::int64_t wakeAt = 0;  // nanoseconds, for Seconds
     long long waitFrame = 0;  // frame in which the routine suspended
-    std::uint64_t stamp = 0;  // order of suspension, for end-of-frame waits
+    std::uint64_t stamp = 0;  // order of suspension; tells a wait's queue entry from a stale one
     std::function<bool()> condition;
     std::shared_ptr<RoutineState> awaiting;
     std::vector<std::weak_ptr<RoutineState>> waiters;
@@ -158,6 +160,11 @@ inline WaitRoutine operator co_await(RoutineHandle h) {
 
 // The scheduler of one world. Game code uses Component::startRoutine; the world calls the
 // phases from its frame.
+//
+// A step costs what falls due in it: timed waits sit in a heap by wake time, frame-bound waits
+// (next frame, conditions, routines going on after a cancelled one) and end-of-frame waits in
+// their own queues, and each owner's routines in a list of their own, so stopping them costs
+// only that owner's. Routines due in the same step resume in the order they were started.
 class RoutineScheduler {
   public:
     explicit RoutineScheduler(World& w) : world_(w) {}
@@ -171,24 +178,48 @@ class RoutineScheduler {
     void runAfterUpdate();  // seconds, next frame, conditions, woken waiters
     void runEndOfFrame();
 
-    std::size_t activeCount() const;
+    std::size_t activeCount() const { return live_; }
     // Earliest time a seconds-wait falls due, or -1 when none waits on time.
     std::int64_t nextWakeTime() const;
-    bool hasFrameWaits() const;  // any next-frame, condition or woken waiter
+    bool hasFrameWaits() const;  // any next-frame, condition, woken or end-of-frame waiter
 
     std::uint64_t nextStamp() { return ++stamp_; }
+    // Called by the waits as a routine suspends: queues it where its wait is looked at.
+    void suspended(const std::shared_ptr<RoutineState>& s);
 
   private:
     friend class Routine;
     friend struct WaitRoutine;
+    struct Queued {
+        std::uint64_t order;
+        std::uint64_t stamp;
+        std::int64_t wakeAt;
+        std::shared_ptr<RoutineState> state;
+        bool current() const;  // the routine still waits the wait it was queued for
+    };
     void resume(const std::shared_ptr<RoutineState>& s);
     void finish(const std::shared_ptr<RoutineState>& s);
+    void markDone(RoutineState& s);
     void destroyFrame(RoutineState& s);
-    void compact();
+    void wakeWaiters(const std::shared_ptr<RoutineState>& s);
+    // Resumes the queued routines in start order; `due` decides at each one's turn. With
+    // takesWoken, waiters set going during the pass behind the one resumed join it.
+    template <class Due>
+    void resumeInOrder(std::vector<Queued>& batch, bool takesWoken, Due&& due);
+    void pruneTimers() const;
+
     World& world_;
-    std::vector<std::shared_ptr<RoutineState>> active_;
+    std::unordered_map<const Component*, std::vector<std::shared_ptr<RoutineState>>> byOwner_;
+    mutable std::vector<Queued> timers_;  // a heap, soonest first; stale entries dropped lazily
+    mutable std::vector<Queued> frameWaits_;
+    mutable std::vector<Queued> endOfFrameWaits_;
+    // While the after-update pass runs: routines woken during it that it will still reach.
+    std::vector<Queued>* passQueue_ = nullptr;
+    std::uint64_t passCursor_ = 0;
+    std::uint64_t passLimit_ = 0;
+    std::uint64_t started_ = 0;
     std::uint64_t stamp_ = 0;
-    int depth_ = 0;
+    std::size_t live_ = 0;
 };
 
 }  // namespace plat

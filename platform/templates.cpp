@@ -264,7 +264,7 @@ void TemplateLibrary::applyObject(const JsonValue& v, SceneObject& o, bool copie
     if (v.has("active")) {
         bool a = true;
         need(FieldTraits<bool>::read(v.get("active"), a, ctx));
-        o.activeSelf_ = a;
+        o.setActive(a);
     }
     if (v.has("new")) {
         bool ignored = false;

@@ -49,24 +49,28 @@ RectFrame childFrame(const RectFrame& parent, const RectTransform& rt) {
     return {Rect{px - w * rt.pivot.x, py - h * rt.pivot.y, w, h}, {u.x * s.x, u.y * s.y}};
 }
 
+// The frame of `o` with the chain above it applied from `top` down: `top` stands for the screen at
+// the canvas scale (its own rect is the screen's); without a canvas (`top` null) the chain is
+// applied from the root down, on the screen at scale 1.
+RectFrame frameBelow(const SceneObject& o, const SceneObject* top, float scale) {
+    if (&o == top) {
+        RectFrame f = screenFrame(o.world());
+        f.unit = {scale, scale};
+        return f;
+    }
+    RectFrame f = o.parent() ? frameBelow(*o.parent(), top, scale) : screenFrame(o.world());
+    if (const auto* rt = o.getComponent<RectTransform>()) f = childFrame(f, *rt);
+    return f;
+}
+
 // The frame of an object: from the screen (or the topmost canvas above it) down its chain.
 RectFrame frameOf(const SceneObject& o) {
-    std::vector<const SceneObject*> chain;
-    for (const SceneObject* p = &o; p; p = p->parent()) chain.push_back(p);
-    RectFrame f = screenFrame(o.world());
-    std::size_t start = chain.size();
-    for (std::size_t i = chain.size(); i-- > 0;) {
-        if (const Canvas* c = chain[i]->getComponent<Canvas>()) {
-            float s = c->scaleFactor();
-            f.unit = {s, s};
-            start = i;
-            break;
-        }
+    const Canvas* topCanvas = nullptr;
+    for (const SceneObject* p = &o; p; p = p->parent()) {
+        if (const Canvas* c = p->getComponent<Canvas>()) topCanvas = c;
     }
-    for (std::size_t i = start; i-- > 0;) {
-        if (const auto* rt = chain[i]->getComponent<RectTransform>()) f = childFrame(f, *rt);
-    }
-    return f;
+    if (!topCanvas) return frameBelow(o, nullptr, 1);
+    return frameBelow(o, &topCanvas->gameObject(), topCanvas->scaleFactor());
 }
 
 void collect(const SceneObject& o, RectFrame f, Rect clip, float alpha, bool blocks, bool root,
@@ -182,6 +186,25 @@ bool Canvas::isRootCanvas() const {
 
 // ---------------------------------------------------------------- LayoutGroup
 
+LayoutGroup::Settings LayoutGroup::settings() const {
+    return {layout, spacing, cellSize, padding, controlChildSize, constraintCount, fitContent};
+}
+
+bool LayoutGroup::Placed::matches() const {
+    const RectTransform* r = rect.get();
+    return r && r->anchorMin == anchorMin && r->anchorMax == anchorMax && r->pivot == pivot &&
+           r->anchoredPosition == anchoredPosition && r->sizeDelta == sizeDelta;
+}
+
+bool LayoutGroup::isDirty() const {
+    if (dirty_ || !(settings() == built_) || gameObject().childrenVersion() != builtChildren_) return true;
+    if (!(frameOf(gameObject()) == builtFrame_)) return true;
+    for (const Placed& p : placed_) {
+        if (!p.matches()) return true;
+    }
+    return false;
+}
+
 void LayoutGroup::rebuildLayout() {
     RectFrame f = frameOf(gameObject());
     std::vector<RectTransform*> kids;
@@ -203,6 +226,7 @@ void LayoutGroup::rebuildLayout() {
     }
     Vec2 cursor = padding;
     Vec2 end = padding;
+    placed_.clear();
     for (std::size_t i = 0; i < kids.size(); ++i) {
         RectTransform& k = *kids[i];
         bool cell = layout == LayoutType::Grid || controlChildSize;
@@ -224,16 +248,23 @@ void LayoutGroup::rebuildLayout() {
             }
         }
         k.setTopLeft(pos, sz);
+        placed_.push_back({&k, k.anchorMin, k.anchorMax, k.pivot, k.anchoredPosition, k.sizeDelta});
         end = {std::max(end.x, pos.x + sz.x), std::max(end.y, pos.y + sz.y)};
     }
-    if (!fitContent) return;
-    auto* own = gameObject().getComponent<RectTransform>();
-    if (!own) return;
-    Vec2 cur = own->size();
-    if (layout == LayoutType::Horizontal)
-        own->sizeDelta.x += end.x + padding.x - cur.x;
-    else
-        own->sizeDelta.y += end.y + padding.y - cur.y;
+    if (fitContent) {
+        if (auto* own = gameObject().getComponent<RectTransform>()) {
+            Vec2 cur = own->size();
+            if (layout == LayoutType::Horizontal)
+                own->sizeDelta.x += end.x + padding.x - cur.x;
+            else
+                own->sizeDelta.y += end.y + padding.y - cur.y;
+            f = frameOf(gameObject());
+        }
+    }
+    dirty_ = false;
+    built_ = settings();
+    builtFrame_ = f;
+    builtChildren_ = gameObject().childrenVersion();
 }
 
 // ---------------------------------------------------------------- graphics

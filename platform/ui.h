@@ -100,6 +100,7 @@ namespace plat {
 struct RectFrame {
     Rect rect;
     Vec2 unit{1, 1};
+    friend bool operator==(const RectFrame&, const RectFrame&) = default;
 };
 
 // ---------------------------------------------------------------- layout
@@ -169,11 +170,16 @@ class RectMask2D : public Component {
 };
 
 // Places the active children that have a RectTransform, left to right (Horizontal), top to
-// bottom (Vertical) or in rows of cells (Grid), at rebuildLayout() and at every late update.
-// Children get top-left anchors. Horizontal and vertical keep each child's size unless
-// controlChildSize, which gives every child cellSize; a grid always uses cellSize, with
-// constraintCount columns (0: as many as fit the width). fitContent resizes this rect along the
-// layout direction (the height for a grid) to hold the children, padding included.
+// bottom (Vertical) or in rows of cells (Grid), at rebuildLayout() and in a late update after
+// anything it reads has changed. Children get top-left anchors. Horizontal and vertical keep each
+// child's size unless controlChildSize, which gives every child cellSize; a grid always uses
+// cellSize, with constraintCount columns (0: as many as fit the width). fitContent resizes this
+// rect along the layout direction (the height for a grid) to hold the children, padding included.
+//
+// What it reads: its settings, its own rect on screen, the list of its children (added, removed,
+// reordered, shown, hidden, given or stripped of a component: SceneObject::childrenVersion) and
+// the rects it gave them. A change to any of these marks it dirty; markDirty() does the same for
+// anything else.
 class LayoutGroup : public Component {
     GW_COMPONENT(LayoutGroup, Component)
   public:
@@ -190,7 +196,33 @@ class LayoutGroup : public Component {
     }
 
     void rebuildLayout();
-    void lateUpdate() override { rebuildLayout(); }
+    void markDirty() { dirty_ = true; }
+    bool isDirty() const;
+    void lateUpdate() override {
+        if (isDirty()) rebuildLayout();
+    }
+
+  private:
+    struct Settings {
+        LayoutType layout;
+        Vec2 spacing, cellSize, padding;
+        bool controlChildSize;
+        int constraintCount;
+        bool fitContent;
+        friend bool operator==(const Settings&, const Settings&) = default;
+    };
+    // A child's rect as this layout left it.
+    struct Placed {
+        Ref<RectTransform> rect;
+        Vec2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
+        bool matches() const;
+    };
+    Settings settings() const;
+    bool dirty_ = true;
+    Settings built_{};
+    RectFrame builtFrame_;
+    std::uint64_t builtChildren_ = 0;
+    std::vector<Placed> placed_;
 };
 
 // ---------------------------------------------------------------- graphics

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/log.h"
 #include "platform/services.h"
@@ -12,6 +13,11 @@ namespace plat {
 
 namespace {
 World* g_current = nullptr;
+
+// Heap order of delayed destroys: soonest on top, then in the order they were asked for.
+constexpr auto laterDestroy = [](const auto& a, const auto& b) {
+    return a.when != b.when ? a.when > b.when : a.order > b.order;
+};
 
 template <class Fn>
 void guarded(const Component& c, const char* what, Fn&& fn) {
@@ -31,7 +37,12 @@ World::World() : templates_(nullptr), routines_(*this) {
 
 World::~World() {
     routines_.stopAll();  // frames may point into components; end them first
-    for (auto& o : objects_) o->markedForDestroy_ = true;
+    for (auto& o : objects_) {
+        if (o) o->markedForDestroy_ = true;
+    }
+    updates_.clear();
+    lateUpdates_.clear();
+    starts_.clear();
     objects_.clear();
     templates_.reset();
     g_current = previous_;
@@ -61,10 +72,9 @@ SceneObject* World::newObject(std::string name, bool isTemplate) {
     o->name = std::move(name);
     o->isTemplate_ = isTemplate;
     SceneObject* raw = o.get();
-    if (!isTemplate)
-        objects_.push_back(std::move(o));
-    else
-        throw std::logic_error("template objects are made by the template library");
+    if (isTemplate) throw std::logic_error("template objects are made by the template library");
+    raw->slot_ = objects_.size();
+    objects_.push_back(std::move(o));
     return raw;
 }
 
@@ -73,6 +83,8 @@ SceneObject* World::create(std::string name, SceneObject* parent) {
     if (parent) {
         o->parent_ = parent;
         parent->children_.push_back(o);
+        parent->childrenChanged();
+        o->refreshHierarchyState();
     }
     return o;
 }
@@ -87,7 +99,9 @@ SceneObject* World::copyTree(const SceneObject& src, SceneObject* parent, RefRem
     if (parent) {
         o->parent_ = parent;
         parent->children_.push_back(o);
+        parent->childrenChanged();
     }
+    o->refreshHierarchyState();
     for (const auto& c : src.components_) {
         if (c->pendingDestroy_) continue;
         const ClassInfo& info = c->classInfo();
@@ -95,7 +109,7 @@ SceneObject* World::copyTree(const SceneObject& src, SceneObject* parent, RefRem
         auto nc = info.create();
         nc->enabled = c->enabled;
         Component* raw = nc.get();
-        o->attach(std::move(nc));
+        o->attach(std::move(nc), info.callbacks);
         remap.map[c.get()] = raw;
         comps.emplace_back(c.get(), raw);
     }
@@ -145,6 +159,24 @@ void World::awakeComponent(Component& c) {
         c.enabledCalled_ = true;
         guarded(c, "onEnable", [&] { c.onEnable(); });
     }
+    if (!c.started_ && !c.awaitingStart_ && !c.pendingDestroy_ && c.owner_->activeInHierarchy()) {
+        c.awaitingStart_ = true;
+        starts_.add(c);
+    }
+}
+
+void World::listComponent(Component& c) {
+    if (c.callbacks_ & kHasUpdate) updates_.add(c);
+    if (c.callbacks_ & kHasLateUpdate) lateUpdates_.add(c);
+}
+
+void World::unlistComponent(Component& c) {
+    if (c.callbacks_ & kHasUpdate) updates_.remove(c);
+    if (c.callbacks_ & kHasLateUpdate) lateUpdates_.remove(c);
+    if (c.awaitingStart_) {
+        starts_.remove(c);
+        c.awaitingStart_ = false;
+    }
 }
 
 void World::awakeTree(SceneObject& root) {
@@ -176,7 +208,15 @@ void World::activationChanged(SceneObject& o, bool was) {
 
 void World::destroy(SceneObject* o) {
     if (!o || o->isTemplate_ || !o->alive()) return;
+    markForDestroy(o);
+}
+
+void World::markForDestroy(SceneObject* o) {
+    if (o->markedForDestroy_) return;
     o->markedForDestroy_ = true;
+    o->refreshHierarchyState();
+    if (o->parent_) o->parent_->childrenChanged();
+    destroyQueue_.push_back(o);
     destroyPending_ = true;
 }
 
@@ -186,7 +226,8 @@ void World::destroy(SceneObject* o, double delaySeconds) {
         destroy(o);
         return;
     }
-    delayedDestroys_.emplace_back(now_ + secondsToNanos(delaySeconds), Ref<SceneObject>(o));
+    delayedDestroys_.push_back({now_ + secondsToNanos(delaySeconds), ++delayedCount_, Ref<SceneObject>(o)});
+    std::push_heap(delayedDestroys_.begin(), delayedDestroys_.end(), laterDestroy);
 }
 
 void World::destroy(Component* c) {
@@ -202,9 +243,9 @@ void World::dontDestroyOnLoad(SceneObject* root) {
     root->persistent_ = true;
 }
 
-void World::destroyNow(SceneObject* o) {
+void World::destroyNow(SceneObject* o, std::vector<SceneObject*>& dead) {
     // Children first, so a parent's onDestroy still finds its object whole up to that point.
-    for (std::size_t i = o->children_.size(); i-- > 0;) destroyNow(o->children_[i]);
+    for (std::size_t i = o->children_.size(); i-- > 0;) destroyNow(o->children_[i], dead);
     for (auto& c : o->components_) {
         routines_.stopOwnedBy(c.get());
         if (c->enabledCalled_) {
@@ -213,18 +254,33 @@ void World::destroyNow(SceneObject* o) {
         }
         if (c->awoken_) guarded(*c, "onDestroy", [&] { c->onDestroy(); });
     }
-    for (auto& c : o->components_) c->markDead();
+    for (auto& c : o->components_) {
+        unlistComponent(*c);
+        c->markDead();
+    }
     o->markDead();
+    dead.push_back(o);
+}
+
+void World::releaseObjects(const std::vector<SceneObject*>& dead) {
+    for (SceneObject* o : dead) {
+        objects_[o->slot_].reset();
+        ++freeSlots_;
+    }
+    // Free slots are skipped cheaply; compacting once they are half the list keeps lookups short.
+    if (freeSlots_ > 64 && freeSlots_ * 2 > objects_.size()) {
+        std::erase_if(objects_, [](const auto& p) { return p == nullptr; });
+        for (std::size_t i = 0; i < objects_.size(); ++i) objects_[i]->slot_ = i;
+        freeSlots_ = 0;
+    }
 }
 
 void World::processDestroys() {
-    for (auto it = delayedDestroys_.begin(); it != delayedDestroys_.end();) {
-        if (it->first <= now_) {
-            if (it->second) destroy(it->second.get());
-            it = delayedDestroys_.erase(it);
-        } else {
-            ++it;
-        }
+    while (!delayedDestroys_.empty() && delayedDestroys_.front().when <= now_) {
+        std::pop_heap(delayedDestroys_.begin(), delayedDestroys_.end(), laterDestroy);
+        Ref<SceneObject> due = std::move(delayedDestroys_.back().object);
+        delayedDestroys_.pop_back();
+        if (due) destroy(due.get());
     }
     int rounds = 0;
     while (destroyPending_ && rounds++ < 64) {  // onDestroy may destroy more
@@ -240,26 +296,34 @@ void World::processDestroys() {
                 guarded(*c, "onDisable", [&] { c->onDisable(); });
             }
             if (c->awoken_) guarded(*c, "onDestroy", [&] { c->onDestroy(); });
-            auto& list = c->owner_->components_;
+            unlistComponent(*c);
+            SceneObject* owner = c->owner_;
+            if (owner->parent_) owner->parent_->childrenChanged();
+            auto& list = owner->components_;
             list.erase(std::remove_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; }),
                        list.end());
         }
+        // The marked objects whose parent is not going as well, in creation order.
         std::vector<SceneObject*> tops;
-        for (auto& o : objects_) {
+        for (SceneObject* o : std::exchange(destroyQueue_, {})) {
             if (o->alive() && o->markedForDestroy_ && !(o->parent_ && o->parent_->pendingDestroy()))
-                tops.push_back(o.get());
+                tops.push_back(o);
         }
+        std::sort(tops.begin(), tops.end(),
+                  [](const SceneObject* a, const SceneObject* b) { return a->seq_ < b->seq_; });
+        tops.erase(std::unique(tops.begin(), tops.end()), tops.end());
+        std::vector<SceneObject*> dead;
         for (SceneObject* o : tops) {
-            destroyNow(o);
+            if (!o->alive()) continue;
+            destroyNow(o, dead);
             if (o->parent_) {
                 auto& sib = o->parent_->children_;
                 sib.erase(std::remove(sib.begin(), sib.end(), o), sib.end());
+                o->parent_->childrenChanged();
                 o->parent_ = nullptr;
             }
         }
-        objects_.erase(
-            std::remove_if(objects_.begin(), objects_.end(), [](const auto& p) { return !p->alive(); }),
-            objects_.end());
+        releaseObjects(dead);
     }
 }
 
@@ -274,7 +338,7 @@ SceneObject* World::find(std::string_view nameOrPath) const {
         rest = nameOrPath.substr(slash + 1);
     }
     for (const auto& o : objects_) {
-        if (o->name != first || o->pendingDestroy() || !o->activeInHierarchy()) continue;
+        if (!o || o->name != first || o->pendingDestroy() || !o->activeInHierarchy()) continue;
         if (slash == std::string_view::npos) return o.get();
         if (o->parent_) continue;  // a path starts at a root
         SceneObject* c = o->findChild(rest);
@@ -285,7 +349,7 @@ SceneObject* World::find(std::string_view nameOrPath) const {
 
 SceneObject* World::findWithTag(std::string_view tag) const {
     for (const auto& o : objects_) {
-        if (o->tag == tag && !o->pendingDestroy() && o->activeInHierarchy()) return o.get();
+        if (o && o->tag == tag && !o->pendingDestroy() && o->activeInHierarchy()) return o.get();
     }
     return nullptr;
 }
@@ -293,7 +357,7 @@ SceneObject* World::findWithTag(std::string_view tag) const {
 std::vector<SceneObject*> World::findAllWithTag(std::string_view tag, bool includeInactive) const {
     std::vector<SceneObject*> out;
     for (const auto& o : objects_) {
-        if (o->tag != tag || o->pendingDestroy()) continue;
+        if (!o || o->tag != tag || o->pendingDestroy()) continue;
         if (!includeInactive && !o->activeInHierarchy()) continue;
         out.push_back(o.get());
     }
@@ -303,7 +367,7 @@ std::vector<SceneObject*> World::findAllWithTag(std::string_view tag, bool inclu
 std::vector<SceneObject*> World::roots() const {
     std::vector<SceneObject*> out;
     for (const auto& o : objects_) {
-        if (!o->parent_ && !o->pendingDestroy()) out.push_back(o.get());
+        if (o && !o->parent_ && !o->pendingDestroy()) out.push_back(o.get());
     }
     return out;
 }
@@ -353,7 +417,7 @@ void World::switchScene(const std::string& first) {
     std::string name = first;
     for (int chain = 0; chain < 16 && !name.empty(); ++chain) {
         for (auto& o : objects_) {
-            if (!o->parent_ && !o->persistent_) o->markedForDestroy_ = true;
+            if (o && !o->parent_ && !o->persistent_) markForDestroy(o.get());
         }
         destroyPending_ = true;
         processDestroys();
@@ -387,36 +451,34 @@ void World::addFrameHook(FramePhase phase, std::function<void(World&)> hook) {
     (phase == FramePhase::Input ? inputHooks_ : drawHooks_).push_back(std::move(hook));
 }
 
-// Walks the components that exist when the walk begins, skipping inactive objects and disabled or
-// destroyed components; one object deactivated mid-walk stops its remaining components.
-template <class Fn>
-void World::forEachRunnable(Fn&& fn) {
-    std::size_t n = objects_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        SceneObject* o = objects_[i].get();
-        if (o->pendingDestroy() || !o->activeInHierarchy()) continue;
-        std::size_t m = o->components_.size();
-        for (std::size_t j = 0; j < m && j < o->components_.size(); ++j) {
-            Component* c = o->components_[j].get();
-            if (!c->enabled || c->pendingDestroy_) continue;
-            if (!o->activeInHierarchy()) break;
-            fn(*c);
-        }
-    }
-}
-
 void World::runStarts() {
-    forEachRunnable([](Component& c) {
-        if (c.started_ || !c.awoken_) return;
+    starts_.walk([](Component& c) {
+        if (c.started_) {
+            c.awaitingStart_ = false;
+            return false;
+        }
+        const SceneObject& o = *c.owner_;
+        if (c.pendingDestroy_ || o.pendingDestroy()) return true;  // leaves the list when destroyed
+        if (!o.activeInHierarchy()) {
+            c.awaitingStart_ = false;  // listed again when its object is shown
+            return false;
+        }
+        if (!c.enabled) return true;  // starts once enabled
         c.started_ = true;
+        c.awaitingStart_ = false;
         guarded(c, "start", [&] { c.start(); });
+        return false;
     });
 }
 
-void World::callEach(const char* what, void (Component::*fn)(), bool requireStarted) {
-    forEachRunnable([&](Component& c) {
-        if (requireStarted && !c.started_) return;
-        guarded(c, what, [&] { (c.*fn)(); });
+// Skips inactive objects and disabled, destroyed or not yet started components; an object
+// deactivated by an earlier callback of the walk gets no further callback in it.
+void World::callEach(ComponentList& list, const char* what, void (Component::*fn)()) {
+    list.walk([&](Component& c) {
+        const SceneObject& o = *c.owner_;
+        if (c.started_ && c.enabled && !c.pendingDestroy_ && o.activeInHierarchy() && !o.pendingDestroy())
+            guarded(c, what, [&] { (c.*fn)(); });
+        return true;
     });
 }
 
@@ -428,11 +490,11 @@ void World::stepFrame(std::int64_t dtNanos) {
     ++frame_;
     for (auto& h : inputHooks_) h(*this);
     runStarts();
-    callEach("update", &Component::update, true);
+    callEach(updates_, "update", &Component::update);
     // Answers that arrived since the last frame, so their routines go on in this one.
     pollWeb(now_);
     routines_.runAfterUpdate();
-    callEach("lateUpdate", &Component::lateUpdate, true);
+    callEach(lateUpdates_, "lateUpdate", &Component::lateUpdate);
     routines_.runEndOfFrame();
     processDestroys();
     advanceLoads();
@@ -447,9 +509,8 @@ void World::stepFrame(std::int64_t dtNanos) {
 
 std::int64_t World::nextDueTime() const {
     std::int64_t t = routines_.nextWakeTime();
-    for (const auto& [when, obj] : delayedDestroys_) {
-        if (t < 0 || when < t) t = when;
-    }
+    if (!delayedDestroys_.empty() && (t < 0 || delayedDestroys_.front().when < t))
+        t = delayedDestroys_.front().when;
     return t;
 }
 

@@ -27,6 +27,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/component_list.h"
 #include "platform/object.h"
 #include "platform/routine.h"
 
@@ -79,7 +80,7 @@ class World {
     template <class T>
     T* findObjectOfType(bool includeInactive = false) const {
         for (const auto& o : objects_) {
-            if (o->pendingDestroy() || (!includeInactive && !o->activeInHierarchy())) continue;
+            if (!o || o->pendingDestroy() || (!includeInactive && !o->activeInHierarchy())) continue;
             if (T* t = o->getComponent<T>()) return t;
         }
         return nullptr;
@@ -88,13 +89,13 @@ class World {
     std::vector<T*> findObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
         for (const auto& o : objects_) {
-            if (o->pendingDestroy() || (!includeInactive && !o->activeInHierarchy())) continue;
+            if (!o || o->pendingDestroy() || (!includeInactive && !o->activeInHierarchy())) continue;
             for (T* t : o->getComponents<T>()) out.push_back(t);
         }
         return out;
     }
     std::vector<SceneObject*> roots() const;
-    std::size_t objectCount() const { return objects_.size(); }
+    std::size_t objectCount() const { return objects_.size() - freeSlots_; }
 
     // ---- templates
     TemplateLibrary& templates();
@@ -135,6 +136,7 @@ class World {
     void activationChanged(SceneObject& o, bool wasActiveInHierarchy);
     void awakeTree(SceneObject& root);
     void awakeComponent(Component& c);
+    void listComponent(Component& c);  // a live object's new component joins the frame's walks
     bool suppressAwake() const { return copying_ > 0; }
 
   private:
@@ -144,17 +146,29 @@ class World {
     SceneObject* copyWithRemap(const SceneObject& original, SceneObject* parent);
     SceneObject* copyTree(const SceneObject& src, SceneObject* parent, RefRemap& remap,
                           std::vector<std::pair<const Component*, Component*>>& comps);
-    void callEach(const char* what, void (Component::*fn)(), bool requireStarted);
-    template <class Fn>
-    void forEachRunnable(Fn&& fn);
+    void callEach(ComponentList& list, const char* what, void (Component::*fn)());
     void runStarts();
     void processDestroys();
-    void destroyNow(SceneObject* o);
+    void markForDestroy(SceneObject* o);
+    void destroyNow(SceneObject* o, std::vector<SceneObject*>& dead);
+    void unlistComponent(Component& c);
+    void releaseObjects(const std::vector<SceneObject*>& dead);
     void switchScene(const std::string& name);
     void advanceLoads();
 
-    std::vector<std::unique_ptr<SceneObject>> objects_;  // live objects in creation order
-    std::vector<std::pair<std::int64_t, Ref<SceneObject>>> delayedDestroys_;
+    // Live objects in creation order; a destroyed object leaves a free slot until the list is
+    // compacted.
+    std::vector<std::unique_ptr<SceneObject>> objects_;
+    std::size_t freeSlots_ = 0;
+    std::vector<SceneObject*> destroyQueue_;  // marked since the last destroy round
+    struct DelayedDestroy {
+        std::int64_t when;
+        std::uint64_t order;
+        Ref<SceneObject> object;
+    };
+    std::vector<DelayedDestroy> delayedDestroys_;  // a heap, soonest first
+    std::uint64_t delayedCount_ = 0;
+    ComponentList updates_, lateUpdates_, starts_;
     // Handles, not pointers: the owner may be destroyed (and freed) before the queue is read.
     std::vector<Ref<Component>> pendingComponentDestroys_;
     bool destroyPending_ = false;
