@@ -6,7 +6,9 @@
 #include "battle/practice_battle.h"
 #include "battle/scenes.h"
 #include "battle/simple_decision_list.h"
+#include "battle/ui_manager.h"
 #include "frontend/opponent_status.h"
+#include "model/combat_text.h"
 #include "model/glyphwright.h"
 #include "model/level_manager.h"
 #include "model/player_status.h"
@@ -35,6 +37,10 @@ BattleOutcome HeadlessBattles::play(std::uint64_t seed, const HeadlessBattleOpti
     BattleManager* battle = battleObject ? battleObject->getComponent<BattleManager>() : nullptr;
     if (!battle) throw std::runtime_error("the scene has no battle controller");
     const plat::Ref<BattleManager> battleRef(battle);
+    if (!options.screen) {
+        if (auto* screen = world_.findObjectOfType<UIManager>()) screen->headless = true;
+        if (auto* texts = world_.findObjectOfType<CombatTextManager>()) texts->enabled = false;
+    }
 
     std::size_t equippedUnits = 0;
     int drivenTurn = 0;

@@ -35,6 +35,9 @@ struct HeadlessBattleOptions {
     std::vector<std::string> teamTwo{"strike"};
     int maxTurns = 1000;
     bool stepEveryFrame = false;
+    // Off: the battle is played without the screen's card rows, initiative frames and floating
+    // texts, which the rules never read (UIManager::headless); the outcome is the same.
+    bool screen = false;
 };
 
 struct UnitOutcome {

@@ -24,7 +24,7 @@
 #include "platform/world.h"
 
 void UIManager::describe(plat::ClassBuilder<UIManager>& b) {
-    GW_FIELDS(b, showSecondaryAbilities, redColor, offensiveColor, defensiveColor, supportColor,
+    GW_FIELDS(b, headless, showSecondaryAbilities, redColor, offensiveColor, defensiveColor, supportColor,
               disabledIconColor, combatManager, battleManager, combatLog, abilityButton, UICanvas,
               glyphwrightPortrait, glyphwrightName, glyphwrightHealthBar, battleClarityBar, turnCounter,
               startingCountdown, matchTimer, glyphwrightSmallHealthBar, initiativeFrameSmall,
@@ -193,10 +193,13 @@ void UIManager::setAvatarImage(plat::SceneObject& glyphwrightGO, plat::SceneObje
 
 void UIManager::updateInitiativeOrderFrames() {
     initiativeOrderFrames.clear();
-    for (plat::SceneObject* frame : plat::findAllWithTag("InitiativeOrderFrame", true)) plat::destroy(frame);
+    if (!headless) {
+        for (plat::SceneObject* frame : plat::findAllWithTag("InitiativeOrderFrame", true))
+            plat::destroy(frame);
+    }
     if (!battleManager) return;
 
-    updateFutureRoundOrder();
+    if (!headless) updateFutureRoundOrder();
 
     const auto preview = battleManager->initiativePreviewGlyphwrights;
     for (const auto& unitGO : preview) {
@@ -215,10 +218,11 @@ void UIManager::updateInitiativeOrderFrames() {
             setChildActive(*unitGO, "Timer", false);
             setChildActive(*unitGO, "StunnedIcon", false);
         }
-        if (frameTemplate) addInitiativeFrame(*frameTemplate, *unitGO, unit->nextActivationNumber);
+        if (frameTemplate && !headless)
+            addInitiativeFrame(*frameTemplate, *unitGO, unit->nextActivationNumber);
     }
 
-    orderAndDisplayInitiativeFrames();
+    if (!headless) orderAndDisplayInitiativeFrames();
 }
 
 void UIManager::updateFutureRoundOrder() {
@@ -301,6 +305,8 @@ plat::Routine UIManager::createAbilityButtons() {
 
     Glyphwright* unit = battleManager ? glyphwrightOf(battleManager->currentCharacter.get()) : nullptr;
     if (!unit || !abilityButton || !primaryAbilityButtonContainer) co_return;
+    const bool firstBattle = PlayerStatus::experience == 0;
+    if (headless && !firstBattle) co_return;
 
     if (inputBlocker) inputBlocker->setActive(true);
     showSecondaryAbilities = false;
@@ -309,7 +315,6 @@ plat::Routine UIManager::createAbilityButtons() {
     const plat::Ref<plat::SceneObject> row = primaryAbilityButtonContainer;
     const plat::Ref<Glyphwright> acting(unit);  // checked again after the fly-in's wait
     const int charge = combatManager ? combatManager->playerRunicCharge : 0;
-    const bool firstBattle = PlayerStatus::experience == 0;
 
     int k = 1;
     const auto hand = unit->abilitiesInHand;  // a copy: the turn may change the hand while a card flies in

@@ -27,6 +27,10 @@ class Camera;
 class UIManager : public plat::Component {
     GW_COMPONENT(UIManager, plat::Component)
   public:
+    // A battle played without its screen (the headless runner): only what the rules read is
+    // kept, the unit frames with their effect icons; no card rows (outside the first battle,
+    // whose card row holds two cards back) and no initiative frames are made.
+    bool headless = false;
     bool showSecondaryAbilities = false;
     plat::Color32 redColor;  // background of an opposing unit's initiative frame
     plat::Color32 offensiveColor;

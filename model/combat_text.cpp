@@ -41,7 +41,19 @@ std::string CombatText::displayText(std::string_view s, bool heal) {
 
 void CombatText::start() {
     isNumber = parseWholeNumber(originalText).has_value();
+    fadeStart_ = plat::world().timeNanos();
+    startAlpha_ = text ? text->color.a : 1.0f;
     startRoutine(FadeOut());
+}
+
+void CombatText::update() {
+    Move();
+    if (!text || lifetime <= 0) return;
+    // The first frame shows the start alpha; the text is gone on the frame progress reaches 1.
+    const double elapsed =
+        static_cast<double>(plat::world().timeNanos() - fadeStart_) / plat::World::kNanosPerSecond;
+    const float progress = static_cast<float>(elapsed) / lifetime;
+    if (progress < 1) text->color.a = startAlpha_ + (0.0f - startAlpha_) * progress;
 }
 
 void CombatText::Move() {
@@ -53,14 +65,7 @@ void CombatText::Move() {
 }
 
 plat::Routine CombatText::FadeOut() {
-    const float startAlpha = text ? text->color.a : 1.0f;
-    float progress = 0;
-    // The first frame shows the start alpha; the frame on which progress reaches 1 removes it.
-    while (progress < 1 && lifetime > 0) {
-        if (text) text->color.a = startAlpha + (0.0f - startAlpha) * progress;
-        co_await plat::nextFrame();
-        progress += plat::deltaTime() / lifetime;
-    }
+    if (lifetime > 0) co_await plat::waitSeconds(lifetime);
     plat::destroy(&gameObject());
 }
 
@@ -108,7 +113,7 @@ plat::Vec2 CombatTextManager::getSCTPosition(plat::Vec3 position, const std::str
 
 plat::SceneObject* CombatTextManager::create(plat::Vec3 position, const std::string& text, bool heal,
                                              plat::Color32 color) {
-    if (!combatTextTemplate) return nullptr;
+    if (!combatTextTemplate || !enabled) return nullptr;
     const plat::Vec2 local = getSCTPosition(position, text);
 
     plat::SceneObject* made = plat::instantiate(*combatTextTemplate, &gameObject());

@@ -36,17 +36,22 @@ class CombatText : public plat::Component {
     static void describe(plat::ClassBuilder<CombatText>& b);
 
     void start() override;
-    void update() override { Move(); }
+    void update() override;
 
     // Numbers rise, words sink.
     void Move();
-    // Fades the text's alpha to 0 over `lifetime`, then destroys the text.
+    // Destroys the text once its fade is over; until then each frame's update sets the alpha
+    // from the time since the fade began, so a run that jumps over frames ends it on time.
     plat::Routine FadeOut();
 
     // An optional sign and decimal digits that fit a whole number.
     static std::optional<int> parseWholeNumber(std::string_view text);
     // "-12 HP" for 12, "+ 12 HP" for -12 with heal; any other text unchanged.
     static std::string displayText(std::string_view text, bool heal);
+
+  private:
+    std::int64_t fadeStart_ = 0;  // clock at the fade's start, nanoseconds
+    float startAlpha_ = 1;
 };
 
 class CombatTextManager : public plat::Component {
@@ -67,7 +72,7 @@ class CombatTextManager : public plat::Component {
     static CombatTextManager* MyInstance();
 
     // One floating text at a unit's world position; returns the new text object, or null when
-    // the scene has no manager.
+    // the scene has no manager or its manager is disabled (a battle played without its screen).
     static plat::SceneObject* CreateText(plat::Vec3 position, const std::string& text, bool heal);
     // The same in the critical colours.
     static plat::SceneObject* CreateCritText(plat::Vec3 position, const std::string& text, bool heal);

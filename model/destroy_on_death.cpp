@@ -17,11 +17,9 @@ void DestroyOnDeath::lateUpdate() {
 
 plat::Routine DestroyOnDeath::hideUnitObjects() {
     hiding_ = true;
-    float progress = 0;
-    while (progress < 1) {
-        co_await plat::nextFrame();
-        progress += 0.5f * plat::deltaTime();
-    }
+    // The fade's progress grows by half the frame time each frame: it is over after 2 s. A timed
+    // wait lets a headless run jump over the frames between.
+    co_await plat::waitSeconds(2.0);
     hiding_ = false;
     // The frame first: hiding our own object ends this routine.
     if (glyphwrightHealthBar) glyphwrightHealthBar->setActive(false);

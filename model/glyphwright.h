@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -17,6 +18,7 @@
 #include "platform/object.h"
 #include "platform/ref.h"
 #include "platform/routine.h"
+#include "platform/sprite.h"
 
 class Ability;
 class BattleController;
@@ -29,7 +31,9 @@ struct GlyphwrightData;
 namespace plat {
 class Animator;
 class Camera;
+class ProgressBar;
 class SpriteRenderer;
+class Text;
 class TemplateLibrary;
 }  // namespace plat
 
@@ -210,8 +214,6 @@ class Glyphwright : public plat::Component, public plat::MouseHandler {
     // The unit frame: drop-target place and visibility, health text and bar, stealth tint,
     // overlays and flag icons.
     void update() override;
-    // A unit made active again picks its skin swap up again.
-    void onEnable() override;
 
     void onMouseEnter() override;  // shows the frame's "Red Border"
     void onMouseExit() override;   // hides it and removes the target overlay
@@ -241,11 +243,36 @@ class Glyphwright : public plat::Component, public plat::MouseHandler {
     void spendWeaponHit();
 
   private:
-    // The skin's same-named sprite in place of the shown one, once the animator has drawn.
+    // The skin's same-named sprite in place of the shown one: at the first run and whenever the
+    // animator shows a new cell, so the skin always has the last word before drawing.
     void swapSkin();
-    plat::Routine swapSkinEveryFrame();
     void updateFlagIcons();
-    plat::RoutineHandle skinSwap_;
+    void showHealth();
+    // What the drop target's place on screen depends on, as it stood after it was last placed.
+    struct DropAreaPlace {
+        const plat::SceneObject* area = nullptr;
+        const plat::SceneObject* parent = nullptr;
+        plat::Vec2 at, screen, anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
+        plat::Vec3 local;
+        friend bool operator==(const DropAreaPlace&, const DropAreaPlace&) = default;
+    };
+    static DropAreaPlace dropAreaPlace(const plat::SceneObject& area, plat::Vec2 at);
+    DropAreaPlace dropAreaPlaced_;
+    // The skin's sheets (plain, "Attack", "Death"), each looked up once per hero and skin name.
+    struct SkinSheets {
+        std::string hero, skin;
+        bool looked[3] = {false, false, false};
+        std::optional<plat::SpriteSheet> sheet[3];
+    };
+    SkinSheets skinSheets_;
+    // The health display as last written, and where it was found, so a frame only writes what
+    // changed.
+    plat::Ref<plat::SceneObject> shownBar_;
+    plat::Ref<plat::Text> healthText_;
+    plat::Ref<plat::ProgressBar> healthFill_;
+    std::string shownHealth_;
+    int shownCurrent_ = 0;
+    int shownMax_ = 0;
 };
 
 // Every hero template of content/heroes, in file-name order, each checked: a Glyphwright with a

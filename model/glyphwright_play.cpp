@@ -28,6 +28,28 @@ void placeAtScreenPoint(plat::SceneObject& o, plat::Vec2 screenPoint) {
     }
 }
 
+}  // namespace
+
+Glyphwright::DropAreaPlace Glyphwright::dropAreaPlace(const plat::SceneObject& area, plat::Vec2 at) {
+    DropAreaPlace p;
+    p.area = &area;
+    p.parent = area.parent();
+    p.at = at;
+    p.screen = {static_cast<float>(area.world().screen.width),
+                static_cast<float>(area.world().screen.height)};
+    p.local = area.transform.localPosition;
+    if (const auto* rect = area.getComponent<plat::RectTransform>()) {
+        p.anchorMin = rect->anchorMin;
+        p.anchorMax = rect->anchorMax;
+        p.pivot = rect->pivot;
+        p.anchoredPosition = rect->anchoredPosition;
+        p.sizeDelta = rect->sizeDelta;
+    }
+    return p;
+}
+
+namespace {
+
 void setChildActive(const plat::Ref<plat::SceneObject>& parent, const char* childName, bool active) {
     if (!parent) return;
     if (plat::SceneObject* c = parent->findChild(childName)) c->setActive(active);
@@ -111,14 +133,14 @@ void Glyphwright::start() {
     }
     if (spriteRenderer) {
         spriteRenderer->color = lerpedColor;
-        // Here rather than in onEnable: the party assembly dresses the unit before it first runs.
-        if (!skinSwap_.running()) skinSwap_ = startRoutine(swapSkinEveryFrame());
+        // Here rather than in awake: the party assembly dresses the unit before it first runs.
+        swapSkin();
+        if (animator) {
+            animator->onCellShown.push_back([self = plat::Ref<Glyphwright>(this)] {
+                if (self) self->swapSkin();
+            });
+        }
     }
-}
-
-void Glyphwright::onEnable() {
-    // Deactivating ended the swap; a unit that has run before takes it up again.
-    if (started() && spriteRenderer && !skinSwap_.running()) skinSwap_ = startRoutine(swapSkinEveryFrame());
 }
 
 void Glyphwright::breakStealth() {
@@ -158,22 +180,17 @@ void Glyphwright::update() {
     if (isCharacterSelect) return;
 
     if (cardDropArea && cam) {
-        placeAtScreenPoint(*cardDropArea,
-                           cam->worldToScreenPoint(gameObject().position() + plat::Vec3{0, 1.5f, 0}));
-    }
-
-    if (healthBar) {
-        if (plat::SceneObject* bar = healthBar->findChild("HealthBar")) {
-            if (auto* text = bar->getComponentInChildren<plat::Text>(true)) {
-                text->text = plat::formatInt(currentHealth) + "/" + plat::formatInt(maxHealth);
-            }
-            if (auto* progress = bar->getComponentInChildren<plat::ProgressBar>(true)) {
-                // A unit whose maximum is not set yet shows an empty bar rather than a division by zero.
-                progress->setFill(
-                    maxHealth > 0 ? static_cast<float>(currentHealth) / static_cast<float>(maxHealth) : 0.0f);
-            }
+        const plat::Vec2 at = cam->worldToScreenPoint(gameObject().position() + plat::Vec3{0, 1.5f, 0});
+        // Placing costs two walks up the screen layout: done again only when anything it depends
+        // on moved since the last time (the point, the screen, the target's own place).
+        const DropAreaPlace now = dropAreaPlace(*cardDropArea, at);
+        if (!(now == dropAreaPlaced_)) {
+            placeAtScreenPoint(*cardDropArea, at);
+            dropAreaPlaced_ = dropAreaPlace(*cardDropArea, at);
         }
     }
+
+    showHealth();
 
     if (combatManager && battleManager) {
         const Ability* selected = combatManager->selectedAbility.get();
@@ -198,6 +215,32 @@ void Glyphwright::update() {
     if (immuneToCCEffect) immuneToCCEffect->setActive(immuneToCC);
 
     updateFlagIcons();
+}
+
+void Glyphwright::showHealth() {
+    if (!healthBar) return;
+    if (shownBar_ != healthBar || !healthText_ || !healthFill_) {
+        // A new frame, or parts of it gone: look its parts up again.
+        shownBar_ = healthBar;
+        plat::SceneObject* bar = healthBar->findChild("HealthBar");
+        healthText_ = bar ? bar->getComponentInChildren<plat::Text>(true) : nullptr;
+        healthFill_ = bar ? bar->getComponentInChildren<plat::ProgressBar>(true) : nullptr;
+        shownHealth_.clear();
+    }
+    if (healthText_) {
+        if (shownHealth_.empty() || currentHealth != shownCurrent_ || maxHealth != shownMax_) {
+            shownHealth_ = plat::formatInt(currentHealth) + "/" + plat::formatInt(maxHealth);
+            shownCurrent_ = currentHealth;
+            shownMax_ = maxHealth;
+        }
+        // Written again if anything else wrote over it (the frame's own first text).
+        if (healthText_->text != shownHealth_) healthText_->text = shownHealth_;
+    }
+    if (healthFill_) {
+        // A unit whose maximum is not set yet shows an empty bar rather than a division by zero.
+        healthFill_->setFill(maxHealth > 0 ? static_cast<float>(currentHealth) / static_cast<float>(maxHealth)
+                                           : 0.0f);
+    }
 }
 
 void Glyphwright::updateFlagIcons() {
@@ -262,28 +305,30 @@ void Glyphwright::updateFlagIcons() {
 
 // ---------------------------------------------------------------- skin swap
 
-plat::Routine Glyphwright::swapSkinEveryFrame() {
-    // At the end of the frame: the animator writes its own cell in its late update, which may
-    // come after this unit's, and the swap must have the last word before drawing.
-    for (;;) {
-        co_await plat::endOfFrame();
-        swapSkin();
-    }
-}
-
 void Glyphwright::swapSkin() {
     if (!spriteRenderer) return;
     const plat::Sprite shown = spriteRenderer->sprite;
     // A cell's name is its number in its sheet; the sheet it was cut from tells attack and death
     // frames from the rest.
-    const char* variant = "";
+    static const char* const kVariants[] = {"", "Attack", "Death"};
+    std::size_t v = 0;
     if (shown.path.find("Attack") != std::string::npos) {
-        variant = "Attack";
+        v = 1;
     } else if (shown.path.find("Death") != std::string::npos) {
-        variant = "Death";
+        v = 2;
     }
-    const std::optional<plat::SpriteSheet> sheet =
-        GlyphwrightSkin::loadSheet(GlyphwrightSkin::sheetPath(displayName, skinName, variant));
+    // The sheets are looked up once per skin, not once per cell.
+    if (skinSheets_.hero != displayName || skinSheets_.skin != skinName) {
+        skinSheets_ = {};
+        skinSheets_.hero = displayName;
+        skinSheets_.skin = skinName;
+    }
+    if (!skinSheets_.looked[v]) {
+        skinSheets_.looked[v] = true;
+        skinSheets_.sheet[v] =
+            GlyphwrightSkin::loadSheet(GlyphwrightSkin::sheetPath(displayName, skinName, kVariants[v]));
+    }
+    const std::optional<plat::SpriteSheet>& sheet = skinSheets_.sheet[v];
     if (!sheet) return;
     if (auto replacement = GlyphwrightSkin::findSameNamedSprite(*sheet, shown)) {
         spriteRenderer->sprite = *replacement;

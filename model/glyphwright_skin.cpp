@@ -1,5 +1,7 @@
 #include "model/glyphwright_skin.h"
 
+#include <charconv>
+
 #include "model/records.h"
 #include "platform/templates.h"
 #include "platform/text.h"
@@ -34,13 +36,14 @@ std::optional<plat::Sprite> GlyphwrightSkin::findSameNamedSprite(const plat::Spr
     const auto hash = shown.path.rfind('#');
     if (hash == std::string::npos) return std::nullopt;
     const std::string_view name = std::string_view(shown.path).substr(hash + 1);
-    for (int i = 0; i < sheet.frameCount; ++i) {
-        plat::Sprite candidate = sheet.frame(i);
-        const auto h = candidate.path.rfind('#');
-        if (h != std::string::npos && std::string_view(candidate.path).substr(h + 1) == name)
-            return candidate;
-    }
-    return std::nullopt;
+    // A sheet's cells are named by their number written plainly ("0", "12"): the name matches
+    // exactly one cell, or none.
+    int index = 0;
+    const auto [end, ec] = std::from_chars(name.data(), name.data() + name.size(), index);
+    if (ec != std::errc() || end != name.data() + name.size() || index < 0 || index >= sheet.frameCount ||
+        plat::formatInt(index) != name)
+        return std::nullopt;
+    return sheet.frame(index);
 }
 
 void ReSkinAnimation::lateUpdate() {

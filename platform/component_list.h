@@ -65,7 +65,7 @@ void ComponentList::walk(Fn&& keep) {
     Entry cursor;
     for (;;) {
         while (i < n && !items_[i].c) ++i;
-        Entry* later = nextPending(cursor, objectLimit);
+        Entry* later = pending_.empty() ? nullptr : nextPending(cursor, objectLimit);
         Entry* next = nullptr;
         bool fromItems = false;
         if (i < n && (!later || before(items_[i], *later))) {

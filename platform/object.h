@@ -230,6 +230,12 @@ struct Transform {
 };
 
 class SceneObject : public Lifetime {
+    // Read by every walk of the frame, so kept at the front of the object.
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
+    bool markedForDestroy_ = false;
+    bool pendingDestroyInTree_ = false;
+
   public:
     SceneObject(const SceneObject&) = delete;
     SceneObject& operator=(const SceneObject&) = delete;
@@ -356,12 +362,8 @@ class SceneObject : public Lifetime {
     std::uint64_t seq_ = 0;  // creation order
     std::size_t slot_ = 0;   // place in the world's object list
     std::uint64_t childrenVersion_ = 0;
-    bool activeSelf_ = true;
-    bool activeInHierarchy_ = true;
     bool isTemplate_ = false;
     bool persistent_ = false;
-    bool markedForDestroy_ = false;
-    bool pendingDestroyInTree_ = false;
 };
 
 // ---------------------------------------------------------------- reference fields

@@ -146,9 +146,10 @@ void RoutineScheduler::markDone(RoutineState& s) {
 
 void RoutineScheduler::resume(const std::shared_ptr<RoutineState>& s) {
     if (s->done || s->running || !s->handle) return;
+    // Only the wait that was in force left something behind to clear.
+    if (s->wait == WaitKind::Routine) s->awaiting.reset();
+    if (s->wait == WaitKind::Condition) s->condition = nullptr;
     s->wait = WaitKind::None;
-    s->awaiting.reset();
-    s->condition = nullptr;
     s->running = true;
     s->handle.resume();
     s->running = false;
@@ -227,50 +228,77 @@ void RoutineScheduler::stopAll() {
 }
 
 template <class Due>
-void RoutineScheduler::resumeInOrder(std::vector<Queued>& batch, bool takesWoken, Due&& due) {
-    std::make_heap(batch.begin(), batch.end(), startedLater);
-    passQueue_ = takesWoken ? &batch : nullptr;
+void RoutineScheduler::resumeInOrder(std::vector<Queued>& first, std::vector<Queued>& second, bool takesWoken,
+                                     Due&& due) {
+    auto byStart = [](const Queued& a, const Queued& b) { return a.order < b.order; };
+    // Waits are mostly queued in start order already (each pass resumes them in it).
+    if (!std::is_sorted(first.begin(), first.end(), byStart)) std::sort(first.begin(), first.end(), byStart);
+    if (!std::is_sorted(second.begin(), second.end(), byStart))
+        std::sort(second.begin(), second.end(), byStart);
+    woken_.clear();
+    passQueue_ = takesWoken ? &woken_ : nullptr;
     passLimit_ = started_ + 1;  // routines started during the pass wait for the next one
     struct Done {
         RoutineScheduler& r;
         ~Done() { r.passQueue_ = nullptr; }
     } done{*this};
-    while (!batch.empty()) {
-        std::pop_heap(batch.begin(), batch.end(), startedLater);
-        Queued q = std::move(batch.back());
-        batch.pop_back();
+    std::size_t i = 0, j = 0;
+    for (;;) {
+        // The earliest started of the three queues' heads.
+        std::size_t* from = nullptr;
+        Queued* pick = nullptr;
+        if (i < first.size()) {
+            pick = &first[i];
+            from = &i;
+        }
+        if (j < second.size() && (!pick || second[j].order < pick->order)) {
+            pick = &second[j];
+            from = &j;
+        }
+        Queued q;
+        if (!woken_.empty() && (!pick || woken_.front().order < pick->order)) {
+            std::pop_heap(woken_.begin(), woken_.end(), startedLater);
+            q = std::move(woken_.back());
+            woken_.pop_back();
+        } else if (pick) {
+            q = std::move(*pick);
+            ++*from;
+        } else {
+            break;
+        }
         passCursor_ = q.order;
         if (q.current() && due(q)) resume(q.state);
     }
+    first.clear();
+    second.clear();
 }
 
 void RoutineScheduler::runAfterUpdate() {
     const long long frame = world_.frameCount();
     const std::int64_t now = world_.timeNanos();
-    std::vector<Queued> batch;
+    dueTimers_.clear();
     while (!timers_.empty() && timers_.front().wakeAt <= now) {
         std::pop_heap(timers_.begin(), timers_.end(), wakesLater);
-        if (timers_.back().current()) batch.push_back(std::move(timers_.back()));
+        if (timers_.back().current()) dueTimers_.push_back(std::move(timers_.back()));
         timers_.pop_back();
     }
-    for (Queued& q : std::exchange(frameWaits_, {})) {
-        if (q.current()) batch.push_back(std::move(q));
-    }
+    // The frame waits of this pass; those queued during it wait for the next one.
+    std::swap(frameBatch_, frameWaits_);
     // Each is looked at in its turn; one that waited since this very frame waits on.
-    resumeInOrder(batch, true, [&](Queued& q) {
+    resumeInOrder(dueTimers_, frameBatch_, true, [&](Queued& q) {
         RoutineState& s = *q.state;
         bool isDue = false;
         switch (s.wait) {
             case WaitKind::Seconds:
                 isDue = s.waitFrame < frame && now >= s.wakeAt;
                 if (!isDue) {
-                    timers_.push_back(q);
+                    timers_.push_back(std::move(q));
                     std::push_heap(timers_.begin(), timers_.end(), wakesLater);
                 }
                 break;
             case WaitKind::NextFrame:
                 isDue = s.waitFrame < frame;
-                if (!isDue) frameWaits_.push_back(q);
+                if (!isDue) frameWaits_.push_back(std::move(q));
                 break;
             case WaitKind::Ready:
                 isDue = true;
@@ -293,9 +321,10 @@ void RoutineScheduler::runAfterUpdate() {
 }
 
 void RoutineScheduler::runEndOfFrame() {
-    std::vector<Queued> batch = std::exchange(endOfFrameWaits_, {});
     // Those that suspend for the end of the frame during this pass are queued anew: next frame.
-    resumeInOrder(batch, false, [](Queued&) { return true; });
+    std::swap(endBatch_, endOfFrameWaits_);
+    dueTimers_.clear();
+    resumeInOrder(endBatch_, dueTimers_, false, [](Queued&) { return true; });
 }
 
 void RoutineScheduler::pruneTimers() const {

@@ -33,22 +33,24 @@ class World;
 enum class WaitKind { None, Seconds, NextFrame, EndOfFrame, Routine, Condition, Ready };
 
 struct RoutineState {
+    // What every step that looks at the routine reads, together at the front.
     std::coroutine_handle<> handle;
+    World* world = nullptr;
+    std::uint64_t order = 0;  // start order: routines due in the same step resume in this order
+    std::uint64_t stamp = 0;  // order of suspension; tells a wait's queue entry from a stale one
+    long long waitFrame = 0;  // frame in which the routine suspended
+    WaitKind wait = WaitKind::None;
+    bool running = false;
+    bool done = false;
+    bool stopRequested = false;
+    std::int64_t wakeAt = 0;  // nanoseconds, for Seconds
+    // The rest.
     Component* owner = nullptr;
     std::shared_ptr<LifeBlock> ownerLife;
-    World* world = nullptr;
-    WaitKind wait = WaitKind::None;
-    std::uint64_t order = 0;  // start order: routines due in the same step resume in this order
-    std::int64_t wakeAt = 0;  // nanoseconds, for Seconds
-    long long waitFrame = 0;  // frame in which the routine suspended
-    std::uint64_t stamp = 0;  // order of suspension; tells a wait's queue entry from a stale one
     std::function<bool()> condition;
     std::shared_ptr<RoutineState> awaiting;
     std::vector<std::weak_ptr<RoutineState>> waiters;
     std::exception_ptr error;
-    bool running = false;
-    bool done = false;
-    bool stopRequested = false;
 };
 
 class RoutineHandle {
@@ -205,7 +207,7 @@ class RoutineScheduler {
     // Resumes the queued routines in start order; `due` decides at each one's turn. With
     // takesWoken, waiters set going during the pass behind the one resumed join it.
     template <class Due>
-    void resumeInOrder(std::vector<Queued>& batch, bool takesWoken, Due&& due);
+    void resumeInOrder(std::vector<Queued>& first, std::vector<Queued>& second, bool takesWoken, Due&& due);
     void pruneTimers() const;
 
     World& world_;
@@ -213,7 +215,9 @@ class RoutineScheduler {
     mutable std::vector<Queued> timers_;  // a heap, soonest first; stale entries dropped lazily
     mutable std::vector<Queued> frameWaits_;
     mutable std::vector<Queued> endOfFrameWaits_;
+    std::vector<Queued> dueTimers_, frameBatch_, endBatch_;  // the queues of the pass running
     // While the after-update pass runs: routines woken during it that it will still reach.
+    std::vector<Queued> woken_;
     std::vector<Queued>* passQueue_ = nullptr;
     std::uint64_t passCursor_ = 0;
     std::uint64_t passLimit_ = 0;

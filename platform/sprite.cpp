@@ -177,8 +177,15 @@ void Animator::setSheetPath(std::string path) {
 void Animator::applyFrame() {
     SpriteRenderer* r = spriteRenderer ? spriteRenderer.get() : gameObject().getComponent<SpriteRenderer>();
     if (!r || current_.empty()) return;
+    const int cell = currentFrame();
+    if (r == shownOn_ && cell == shownCell_ && sheet.path == shownSheet_) return;
+    shownOn_ = r;
+    shownCell_ = cell;
+    shownSheet_ = sheet.path;
     r->sheet = sheet;
-    r->sprite = sheet.frame(currentFrame());
+    r->sprite = sheet.frame(cell);
+    // Listeners may add listeners; those hear the next cell.
+    for (std::size_t i = 0, n = onCellShown.size(); i < n; ++i) onCellShown[i]();
 }
 
 void Animator::start() {

@@ -16,6 +16,7 @@
 // starts for a moment of 0, and not at all when the clip is left before its moment.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -163,6 +164,10 @@ class Animator : public Component {
     int currentFrame() const;  // cell index in the sheet
     // Skin swap: every frame now comes from this sheet.
     void setSheetPath(std::string path);
+    // Called each time the animator puts a new cell on its sprite renderer (a new state, the
+    // next frame of a clip, a new sheet), so a skin can dress the cell before it is drawn. Between
+    // cells the animator leaves the renderer alone. Runtime only: not copied by instantiate.
+    std::vector<std::function<void()>> onCellShown;
 
     void start() override;
     void lateUpdate() override;
@@ -182,6 +187,10 @@ class Animator : public Component {
     std::set<std::string, std::less<>> triggers_;
     std::string current_;
     float stateTime_ = 0;
+    // The cell last put on the renderer.
+    const SpriteRenderer* shownOn_ = nullptr;
+    std::string shownSheet_;
+    int shownCell_ = -1;
 };
 
 // Moves its object by velocity (world units per second) every update.

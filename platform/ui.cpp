@@ -127,6 +127,8 @@ RectFrame RectTransform::parentFrame() const {
 }
 
 Vec2 RectTransform::size() const {
+    // Anchors in one point span nothing of the parent: the size is sizeDelta, no frame needed.
+    if (anchorMin == anchorMax) return sizeDelta;
     RectFrame pf = parentFrame();
     return {safeDiv(pf.rect.w * (anchorMax.x - anchorMin.x), pf.unit.x) + sizeDelta.x,
             safeDiv(pf.rect.h * (anchorMax.y - anchorMin.y), pf.unit.y) + sizeDelta.y};
@@ -196,9 +198,21 @@ bool LayoutGroup::Placed::matches() const {
            r->anchoredPosition == anchoredPosition && r->sizeDelta == sizeDelta;
 }
 
+bool LayoutGroup::readsOwnSize() const {
+    return (layout == LayoutType::Grid && constraintCount <= 0) || fitContent;
+}
+
+Vec2 LayoutGroup::ownSize() const {
+    if (const auto* own = gameObject().getComponent<RectTransform>()) return own->size();
+    RectFrame f = frameOf(gameObject());
+    return {safeDiv(f.rect.w, f.unit.x), safeDiv(f.rect.h, f.unit.y)};
+}
+
 bool LayoutGroup::isDirty() const {
     if (dirty_ || !(settings() == built_) || gameObject().childrenVersion() != builtChildren_) return true;
-    if (!(frameOf(gameObject()) == builtFrame_)) return true;
+    // Only a grid that fits its columns to the width, or a group that fits itself to its
+    // children, reads its own size; rows and columns are placed from its corner whatever it is.
+    if (readsOwnSize() && !(ownSize() == builtSize_)) return true;
     for (const Placed& p : placed_) {
         if (!p.matches()) return true;
     }
@@ -206,7 +220,6 @@ bool LayoutGroup::isDirty() const {
 }
 
 void LayoutGroup::rebuildLayout() {
-    RectFrame f = frameOf(gameObject());
     std::vector<RectTransform*> kids;
     for (SceneObject* c : gameObject().children()) {
         if (!c->activeSelf() || c->pendingDestroy()) continue;
@@ -217,6 +230,7 @@ void LayoutGroup::rebuildLayout() {
         if (constraintCount > 0) {
             cols = constraintCount;
         } else {
+            RectFrame f = frameOf(gameObject());
             float width = safeDiv(f.rect.w, f.unit.x);
             float per = cellSize.x + spacing.x;
             cols = per > 0
@@ -258,12 +272,11 @@ void LayoutGroup::rebuildLayout() {
                 own->sizeDelta.x += end.x + padding.x - cur.x;
             else
                 own->sizeDelta.y += end.y + padding.y - cur.y;
-            f = frameOf(gameObject());
         }
     }
     dirty_ = false;
     built_ = settings();
-    builtFrame_ = f;
+    builtSize_ = ownSize();
     builtChildren_ = gameObject().childrenVersion();
 }
 

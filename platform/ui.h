@@ -176,10 +176,10 @@ class RectMask2D : public Component {
 // cellSize, with constraintCount columns (0: as many as fit the width). fitContent resizes this
 // rect along the layout direction (the height for a grid) to hold the children, padding included.
 //
-// What it reads: its settings, its own rect on screen, the list of its children (added, removed,
-// reordered, shown, hidden, given or stripped of a component: SceneObject::childrenVersion) and
-// the rects it gave them. A change to any of these marks it dirty; markDirty() does the same for
-// anything else.
+// What it reads: its settings, its own size (a grid with as many columns as fit, a group that fits
+// its content), the list of its children (added, removed, reordered, shown, hidden, given or
+// stripped of a component: SceneObject::childrenVersion) and the rects it gave them. A change to
+// any of these marks it dirty; markDirty() does the same for anything else.
 class LayoutGroup : public Component {
     GW_COMPONENT(LayoutGroup, Component)
   public:
@@ -218,9 +218,11 @@ class LayoutGroup : public Component {
         bool matches() const;
     };
     Settings settings() const;
+    bool readsOwnSize() const;
+    Vec2 ownSize() const;  // in canvas units, as the layout reads it
     bool dirty_ = true;
     Settings built_{};
-    RectFrame builtFrame_;
+    Vec2 builtSize_;
     std::uint64_t builtChildren_ = 0;
     std::vector<Placed> placed_;
 };

@@ -233,6 +233,7 @@ void World::destroy(SceneObject* o, double delaySeconds) {
 void World::destroy(Component* c) {
     if (!c || c->pendingDestroy_ || !c->owner_ || c->owner_->isTemplate_) return;
     c->pendingDestroy_ = true;
+    if (c->owner_->parent_) c->owner_->parent_->childrenChanged();
     pendingComponentDestroys_.emplace_back(c);
     destroyPending_ = true;
 }
@@ -297,9 +298,7 @@ void World::processDestroys() {
             }
             if (c->awoken_) guarded(*c, "onDestroy", [&] { c->onDestroy(); });
             unlistComponent(*c);
-            SceneObject* owner = c->owner_;
-            if (owner->parent_) owner->parent_->childrenChanged();
-            auto& list = owner->components_;
+            auto& list = c->owner_->components_;
             list.erase(std::remove_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; }),
                        list.end());
         }
@@ -318,8 +317,8 @@ void World::processDestroys() {
             destroyNow(o, dead);
             if (o->parent_) {
                 auto& sib = o->parent_->children_;
+                // Its parent's layouts heard of it when it was marked; taking it out changes nothing more.
                 sib.erase(std::remove(sib.begin(), sib.end(), o), sib.end());
-                o->parent_->childrenChanged();
                 o->parent_ = nullptr;
             }
         }

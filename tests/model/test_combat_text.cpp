@@ -156,6 +156,20 @@ TEST_F(CombatTextTest, NumbersRiseWordsSinkAndBothFadeOverTheirLifetime) {
     EXPECT_FALSE(wordRef);
 }
 
+// The fade follows the clock rather than counting frames: a run that jumps over idle frames ends
+// the text on the first frame at or after its lifetime, with the alpha of that moment before.
+TEST_F(CombatTextTest, AJumpingRunEndsTheTextAtItsLifetime) {
+    plat::Ref<plat::SceneObject> text = CombatTextManager::CreateText({0, 0, 0}, "7", false);
+    auto* floating = text->getComponent<CombatText>();
+    runner.step();  // the fade begins
+    const std::int64_t start = w.timeNanos();
+    w.stepFrame(plat::World::secondsToNanos(0.75));
+    EXPECT_FLOAT_EQ(floating->text->color.a, 0.25f);
+    ASSERT_TRUE(runner.runUntil([&] { return !text; }, 5));
+    EXPECT_EQ(w.timeNanos() - start, plat::World::secondsToNanos(1.0));  // the template's lifetime
+    EXPECT_LT(w.frameCount(), 6);
+}
+
 TEST_F(CombatTextTest, TheFadeStartsFromTheTextsOwnAlpha) {
     plat::SceneObject* o = CombatTextManager::CreateText({0, 0, 0}, "5", false);
     auto* floating = o->getComponent<CombatText>();

@@ -364,6 +364,17 @@ TEST_F(FadeTest, OnceBegunTheHidingHappensEvenIfHealthRises) {
     EXPECT_FALSE(frame->activeSelf());
 }
 
+// The fade waits on the clock, so a run that jumps over idle frames hides the unit on time.
+TEST_F(FadeTest, AJumpingRunHidesTheUnitOnTime) {
+    unit->currentHealth = 0;
+    runner.step(1);
+    const std::int64_t start = w.timeNanos();
+    const long long frames = w.frameCount();
+    ASSERT_TRUE(runner.runUntil([&] { return !unit->gameObject().activeSelf(); }, 5));
+    EXPECT_EQ(w.timeNanos() - start, plat::World::secondsToNanos(2));
+    EXPECT_LT(w.frameCount() - frames, 4);
+}
+
 TEST_F(FadeTest, LivingUnitStaysVisible) {
     runner.runFor(5);
     EXPECT_TRUE(unit->gameObject().activeSelf());

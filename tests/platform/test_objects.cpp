@@ -183,6 +183,82 @@ TEST_F(ObjectsFixture, AnObjectCreatedInUpdateStartsNextFrame) {
     EXPECT_EQ(ev, expected);
 }
 
+// A start that shows a later object lets that object's components start in the same pass, as a
+// walk over the objects would reach them; what a start makes waits for the next frame.
+TEST_F(ObjectsFixture, AnObjectShownByAnEarlierStartStartsInTheSamePass) {
+    SceneObject* first = world.create("First");
+    SceneObject* later = world.create("Later");
+    later->setActive(false);
+    later->addComponent<ObjProbe>()->label = "later";
+    struct Shower : ObjMute {
+        SceneObject* show = nullptr;
+        void start() override {
+            show->setActive(true);
+            world().create("Made")->addComponent<ObjProbe>()->label = "made";
+        }
+    };
+    first->addComponent<Shower>()->show = later;
+    ev.clear();
+    runner.step();
+    EXPECT_NE(std::find(ev.begin(), ev.end(), "start:later@1"), ev.end());
+    EXPECT_EQ(std::find(ev.begin(), ev.end(), "start:made@1"), ev.end());
+    runner.step();
+    EXPECT_NE(std::find(ev.begin(), ev.end(), "start:made@2"), ev.end());
+}
+
+// The frame walks the components whose class has the callback: a subclass without a class
+// declaration of its own (a test double) is still called, and found by its own type.
+TEST_F(ObjectsFixture, UndeclaredSubclassesGetTheirCallbacksAndAreFoundByTheirType) {
+    struct Ticker : ObjMute {
+        int updates = 0, lateUpdates = 0;
+        void update() override { ++updates; }
+        void lateUpdate() override { ++lateUpdates; }
+    };
+    SceneObject* o = world.create("Ticking");
+    Ticker* t = o->addComponent<Ticker>();
+    o->addComponent<ObjOther>();
+    runner.step(3);
+    EXPECT_EQ(t->updates, 3);
+    EXPECT_EQ(t->lateUpdates, 3);
+    EXPECT_EQ(o->getComponent<Ticker>(), t);
+    EXPECT_EQ(o->getComponent<ObjMute>(), t);
+    EXPECT_EQ(o->getComponent<ObjProbe>(), nullptr);
+    EXPECT_EQ(o->getComponents<plat::Component>().size(), 2u);
+    // Class identity sees through a declared hierarchy.
+    auto* child = world.create("Child")->addComponent<ObjProbeChild>();
+    EXPECT_EQ(child->gameObject().getComponent<ObjProbe>(), child);
+}
+
+// Activity and pending destruction are kept on each object and follow every move of the tree.
+TEST_F(ObjectsFixture, ActivityAndPendingDestroyFollowTheTree) {
+    SceneObject* a = world.create("A");
+    SceneObject* b = world.create("B", a);
+    SceneObject* c = world.create("C", b);
+    SceneObject* other = world.create("Other");
+    a->setActive(false);
+    EXPECT_FALSE(c->activeInHierarchy());
+    c->setParent(other);
+    EXPECT_TRUE(c->activeInHierarchy());
+    b->setActive(false);
+    a->setActive(true);
+    c->setParent(b);
+    EXPECT_FALSE(c->activeInHierarchy());
+    b->setActive(true);
+    EXPECT_TRUE(c->activeInHierarchy());
+
+    world.destroy(a);
+    EXPECT_TRUE(b->pendingDestroy());
+    EXPECT_TRUE(c->pendingDestroy());
+    EXPECT_FALSE(other->pendingDestroy());
+    c->setParent(other);  // taken out before the end of the frame: it stays
+    EXPECT_FALSE(c->pendingDestroy());
+    Ref<SceneObject> kept = c, gone = b;
+    runner.step();
+    EXPECT_TRUE(kept);
+    EXPECT_FALSE(gone);
+    EXPECT_EQ(world.find("Other/C"), c);
+}
+
 // ---------------------------------------------------------------- handles and destroy
 
 TEST_F(ObjectsFixture, EveryKindOfHandleReadsNoneAfterDestroy) {

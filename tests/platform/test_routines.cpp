@@ -268,6 +268,55 @@ TEST_F(RoutineFixture, WaiterGoesOnAtTheNextStepWhenTheAwaitedRoutineIsCancelled
     EXPECT_TRUE(child.done());
 }
 
+// Routines that fall due in the same step resume in the order they were started, whatever they
+// waited for; a waiter set going by one of them goes on in that step when it was started later.
+TEST_F(RoutineFixture, RoutinesDueInOneStepResumeInTheOrderTheyStarted) {
+    auto timed = [&](double s, std::string name) -> Routine {
+        co_await plat::waitSeconds(s);
+        ev.push_back(at(name));
+    };
+    auto framed = [&](std::string name) -> Routine {
+        co_await plat::nextFrame();
+        ev.push_back(at(name));
+    };
+    RoutineHandle longWait = host->startRoutine(timed(100, "never"));
+    auto stopper = [&]() -> Routine {
+        co_await plat::waitSeconds(0.5);
+        ev.push_back(at("stopper"));
+        host->stopRoutine(longWait);
+    };
+    auto waiter = [&]() -> Routine {
+        co_await longWait;
+        ev.push_back(at("waiter"));
+    };
+    host->startRoutine(timed(1.0, "late timer"));
+    host->startRoutine(framed("frame"));
+    host->startRoutine(stopper());
+    host->startRoutine(timed(0.25, "early timer"));
+    host->startRoutine(waiter());
+    world.stepFrame(World::secondsToNanos(2));  // everything falls due at once
+    EXPECT_EQ(ev, (Events{"late timer@1", "frame@1", "stopper@1", "early timer@1", "waiter@1"}));
+}
+
+// Destroying an owner ends its own routines only; the others wait on undisturbed.
+TEST_F(RoutineFixture, DestroyingAnOwnerEndsItsRoutinesAndNoOthers) {
+    HeadlessRunner runner(world);
+    plat::SceneObject* doomed = world.create("Doomed");
+    auto* doomedHost = doomed->addComponent<RtHost>();
+    for (int i = 0; i < 3; ++i) doomedHost->startRoutine(waitThenNote(ev, 1.0, "doomed"));
+    host->startRoutine(waitThenNote(ev, 1.0, "kept"));
+    host->startRoutine(waitThenNote(ev, 1.5, "kept later"));
+    EXPECT_EQ(world.routines().activeCount(), 5u);
+    world.destroy(doomed);
+    runner.step();
+    EXPECT_EQ(world.routines().activeCount(), 2u);
+    runner.runFor(2);
+    EXPECT_EQ(std::count(ev.begin(), ev.end(), "doomed end@64"), 0);
+    EXPECT_NE(indexOf(ev, "kept end@64"), -1);
+    EXPECT_NE(indexOf(ev, "kept later end@96"), -1);
+    EXPECT_EQ(world.routines().activeCount(), 0u);
+}
+
 TEST_F(RoutineFixture, RoutinesStartedInsideRoutinesAndUpdatesRunEagerly) {
     HeadlessRunner runner(world);
     host->recordFrames = true;

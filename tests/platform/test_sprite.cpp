@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/register.h"
 #include "platform/runner.h"
 #include "platform/services.h"
@@ -153,6 +156,25 @@ TEST_F(AnimatorTest, EventsFireOncePerPassOfTheirMoment) {
     runner.step();
     EXPECT_EQ(counter->steps, 5);
     EXPECT_EQ(counter->shots, 3);
+}
+
+// The animator writes its renderer when the cell changes, and only then, telling its listeners
+// each time: between cells whatever a listener (a skin) put there stays on screen.
+TEST_F(AnimatorTest, NewCellsAloneAreWrittenAndHeard) {
+    std::vector<std::string> heard;
+    anim->onCellShown.push_back([&] {
+        heard.push_back(sprite->sprite.path);
+        sprite->sprite.path += "+skin";
+    });
+    runner.runFor(0.5);  // idle at 8 cells a second: 4 new cells in half a second
+    EXPECT_EQ(heard, (std::vector<std::string>{"Skins/Assassin/Default#1", "Skins/Assassin/Default#2",
+                                               "Skins/Assassin/Default#3", "Skins/Assassin/Default#0"}));
+    EXPECT_EQ(sprite->sprite.path, "Skins/Assassin/Default#0+skin");
+    runner.step();  // the same cell a little longer: nothing written, nothing heard
+    EXPECT_EQ(heard.size(), 4u);
+    EXPECT_EQ(sprite->sprite.path, "Skins/Assassin/Default#0+skin");
+    anim->setSheetPath("Skins/Assassin/Crimson");  // a new sheet is a new cell
+    EXPECT_EQ(heard.back(), "Skins/Assassin/Crimson#0");
 }
 
 TEST(Rigidbody2D, VelocityMovesItsObjectEachUpdate) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -131,6 +132,60 @@ TEST(LayoutGroup, PlacesActiveChildrenAndFitsContent) {
     expectRect(b->getComponent<plat::RectTransform>()->screenRect(), {190, 20, 80, 50});
     expectRect(d->getComponent<plat::RectTransform>()->screenRect(), {10, 80, 80, 50});
     EXPECT_FLOAT_EQ(list->getComponent<plat::RectTransform>()->screenRect().h, 20 + 50 + 10 + 50 + 20);
+}
+
+// A layout is rebuilt only after something it reads changed; each change below marks it dirty,
+// and once rebuilt it is clean again until the next one.
+TEST(LayoutGroup, RebuildsOnlyAfterWhatItReadsChanged) {
+    uitest::UiWorld u;
+    plat::SceneObject* canvas = u.canvas();
+    plat::SceneObject* row = u.rect("Row", canvas, {0, 0, 300, 40});
+    auto* layout = row->addComponent<plat::LayoutGroup>();
+    layout->layout = plat::LayoutType::Horizontal;
+    plat::SceneObject* a = u.rect("A", row, {0, 0, 50, 40});
+    plat::SceneObject* b = u.rect("B", row, {0, 0, 60, 40});
+    plat::SceneObject* spare = u.rect("Spare", canvas, {0, 0, 70, 40});
+    u.runner.step();
+    ASSERT_FALSE(layout->isDirty());
+    expectRect(b->getComponent<plat::RectTransform>()->screenRect(), {50, 0, 60, 40});
+
+    struct Change {
+        const char* name;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"a child hidden", [&] { a->setActive(false); }},
+        {"a child shown again", [&] { a->setActive(true); }},
+        {"a child added", [&] { spare->setParent(row); }},
+        {"a child moved among its siblings", [&] { spare->setAsFirstSibling(); }},
+        {"a child resized", [&] { b->getComponent<plat::RectTransform>()->sizeDelta.x = 80; }},
+        {"a child moved by hand", [&] { a->getComponent<plat::RectTransform>()->anchoredPosition.x += 3; }},
+        {"a child destroyed", [&] { u.world.destroy(spare); }},
+        {"the spacing",
+         [&] {
+             layout->spacing = {5, 0};
+         }},
+        {"asked for", [&] { layout->markDirty(); }},
+    };
+    for (const Change& c : changes) {
+        c.apply();
+        EXPECT_TRUE(layout->isDirty()) << c.name;
+        u.runner.step();
+        EXPECT_FALSE(layout->isDirty()) << c.name;
+    }
+    // A row is placed from its corner: moving or resizing the row itself changes nothing in it.
+    plat::RectTransform& own = *row->getComponent<plat::RectTransform>();
+    own.anchoredPosition.x += 40;
+    own.sizeDelta.x = 500;
+    EXPECT_FALSE(layout->isDirty());
+    expectRect(b->getComponent<plat::RectTransform>()->screenRect(), {40 + 55, 0, 80, 40});
+    // A grid of as many columns as fit reads its width: 120 holds one 100-wide cell a row.
+    layout->layout = plat::LayoutType::Grid;
+    u.runner.step();
+    own.sizeDelta.x = 120;
+    EXPECT_TRUE(layout->isDirty());
+    u.runner.step();
+    expectRect(b->getComponent<plat::RectTransform>()->screenRect(), {40, 100, 100, 100});
 }
 
 TEST(ProgressBar, FillStaysWithinZeroAndOne) {

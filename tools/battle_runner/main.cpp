@@ -1,7 +1,8 @@
 // battle_runner: plays practice battles headless on the virtual clock and reports the outcome.
 //
 //   battle_runner [--seed N] [--battles N] [--level L] [--party "Assassin,Priest,Blood Knight"]
-//                 [--team1 LIST] [--team2 LIST] [--max-turns N] [--step-every-frame] [--verbose]
+//                 [--team1 LIST] [--team2 LIST] [--max-turns N] [--step-every-frame] [--screen]
+//                 [--verbose]
 //
 // The player's party (team 1) is the named heroes at profile level L (default: the first three
 // heroes of the roster); team 2 is drawn at random as in any practice battle, from the seed.
@@ -17,6 +18,8 @@
 // process with the seeds N, N+1, ... from --seed on, one line each, then a summary; the content
 // is parsed once for all of them. The clock jumps over frames in which nothing falls due;
 // --step-every-frame steps every 1/64 s frame instead, as the window does, for the same result.
+// The battle screen keeps only what the rules read (no card rows, initiative frames or floating
+// texts); --screen builds all of it, again for the same result.
 // The wall and CPU time of the run close the report.
 #include <chrono>
 #include <cstdio>
@@ -66,7 +69,7 @@ bool validDecision(const std::string& d) {
         stderr,
         "battle_runner: %s\n"
         "usage: battle_runner [--seed N] [--battles N] [--level L] [--party \"A,B,C\"] [--team1 LIST]\n"
-        "                     [--team2 LIST] [--max-turns N] [--step-every-frame] [--verbose]\n"
+        "                     [--team2 LIST] [--max-turns N] [--step-every-frame] [--screen] [--verbose]\n"
         "  LIST: comma-separated strike | cardN | end, one per turn, cycling; or ai\n",
         problem.c_str());
     std::exit(2);
@@ -115,6 +118,8 @@ Options parse(int argc, char** argv) {
             o.battle.maxTurns = static_cast<int>(number(i));
         } else if (a == "--step-every-frame") {
             o.battle.stepEveryFrame = true;
+        } else if (a == "--screen") {
+            o.battle.screen = true;
         } else if (a == "--verbose") {
             o.verbose = true;
         } else {
