@@ -3,18 +3,18 @@
 #include <stdexcept>
 
 #include "battle/battle_manager.h"
+#include "battle/battle_results.h"
 #include "battle/practice_battle.h"
 #include "battle/scenes.h"
 #include "battle/simple_decision_list.h"
 #include "battle/ui_manager.h"
-#include "frontend/opponent_status.h"
 #include "model/combat_text.h"
 #include "model/glyphwright.h"
 #include "model/level_manager.h"
+#include "model/opponent_status.h"
 #include "model/player_status.h"
 #include "platform/services.h"
 #include "platform/world.h"
-#include "progression/post_battle_manager.h"
 
 HeadlessBattles::HeadlessBattles(plat::World& world) : world_(world), run_(world) {
     registerBattleScenes(world_);

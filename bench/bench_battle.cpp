@@ -3,7 +3,7 @@
 //                         icons, the turn engine), with team 2 playing by itself
 //   BM_BattleScreenRender one frame of that screen drawn at 1280x720 by the software renderer
 //   BM_HeadlessBattle     one whole practice battle headless, in a warm process (the content
-//                         parsed once), a new seed each time, for each pair of decision lists
+//                         parsed once), seeds 1 to 64 in turn, for each pair of decision lists
 // Run with SDL_VIDEODRIVER=dummy for the render benchmark.
 #include <benchmark/benchmark.h>
 
@@ -114,11 +114,12 @@ void BM_HeadlessBattle(benchmark::State& state) {
     options.party = {"Assassin", "Priest", "Blood Knight"};
     options.teamOne = lists.teamOne;
     options.teamTwo = lists.teamTwo;
-    std::uint64_t seed = 1;
-    battles.play(seed++, options);  // the content is parsed before timing
+    battles.play(1, options);  // the content is parsed before timing
+    std::uint64_t n = 0;
     long long turns = 0, frames = 0;
     for (auto _ : state) {
-        const BattleOutcome b = battles.play(seed++, options);
+        // The same battles in the same order, whatever the number of iterations.
+        const BattleOutcome b = battles.play(1 + n++ % 64, options);
         turns += b.turns;
         frames += b.frames;
         services.captureLog().clear();
