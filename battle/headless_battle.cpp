@@ -1,5 +1,6 @@
 #include "battle/headless_battle.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "battle/battle_manager.h"
@@ -16,6 +17,43 @@
 #include "platform/services.h"
 #include "platform/world.h"
 
+namespace {
+
+// Three distinct display names drawn from the units, on the runner's own stream of the seed.
+std::vector<std::string> drawThree(const std::vector<plat::SceneObject*>& units) {
+    std::vector<std::string> names;
+    while (names.size() < 3 && names.size() < units.size()) {
+        const auto* g = units[plat::random("runner").range(0, static_cast<int>(units.size()))]
+                            ->getComponent<Glyphwright>();
+        if (std::find(names.begin(), names.end(), g->displayName) == names.end())
+            names.push_back(g->displayName);
+    }
+    return names;
+}
+
+// Team 2 as a campaign level places it: the named roster units under the container's level 1 (the
+// level's own units set aside), at the level's spawn places.
+void placeOpponents(plat::World& world, const std::vector<std::string>& names, int level) {
+    plat::SceneObject* container = world.find("LevelContainer");
+    if (!container) throw std::runtime_error("the campaign scene has no level container");
+    for (plat::SceneObject* existing : container->children()) existing->name += " (set aside)";
+    plat::SceneObject* placed = world.create("Level1", container);
+    placed->setActive(false);
+    const std::vector<plat::SceneObject*> roster = loadUnitRoster(world.templates());
+    const plat::Vec3 at[3] = {{3.0f, 0.0f, 0}, {5.0f, -1.2f, 0}, {7.0f, 1.2f, 0}};
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        auto unit = std::find_if(roster.begin(), roster.end(), [&](plat::SceneObject* o) {
+            return o->getComponent<Glyphwright>()->displayName == names[i];
+        });
+        if (unit == roster.end()) throw std::runtime_error("no unit \"" + names[i] + "\" in the roster");
+        plat::SceneObject* o = world.instantiate(**unit, placed);
+        o->setPosition(at[i]);
+        o->getComponent<Glyphwright>()->level = level;
+    }
+}
+
+}  // namespace
+
 HeadlessBattles::HeadlessBattles(plat::World& world) : world_(world), run_(world) {
     registerBattleScenes(world_);
 }
@@ -25,14 +63,20 @@ BattleOutcome HeadlessBattles::play(std::uint64_t seed, const HeadlessBattleOpti
     LevelManager::reset();
     OpponentStatus::reset();
     plat::randomService().reseed(seed);
-    preparePracticeBattle(world_.templates(), options.party, options.level);
+    std::vector<std::string> party = options.party, opponents = options.opponents;
+    if (options.roster && party.empty()) party = drawThree(loadHeroRoster(world_.templates()));
+    if (options.roster && opponents.empty()) opponents = drawThree(loadUnitRoster(world_.templates()));
+    preparePracticeBattle(world_.templates(), party, options.level);
     PlayerStatus::userName = "Runner";
+    // Named opponents come from a campaign level, the one place where creatures fight.
+    if (!opponents.empty()) LevelManager::level = 1;
     SimpleDecisionList::lists = {{1, options.teamOne}, {2, options.teamTwo}};
     SimpleDecisionList::played.clear();
 
     const std::int64_t startNanos = world_.timeNanos();
     const long long startFrame = world_.frameCount();
-    world_.loadScene("Battle");
+    world_.loadScene(opponents.empty() ? "Battle" : "Campaign");
+    if (!opponents.empty()) placeOpponents(world_, opponents, options.level);
     plat::SceneObject* battleObject = world_.find("BattleManager");
     BattleManager* battle = battleObject ? battleObject->getComponent<BattleManager>() : nullptr;
     if (!battle) throw std::runtime_error("the scene has no battle controller");

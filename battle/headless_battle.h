@@ -31,6 +31,12 @@ class BattleManager;
 struct HeadlessBattleOptions {
     std::vector<std::string> party;  // display names of team 1; empty: the roster's first three
     int level = 5;                   // profile and hero level of team 1
+    // Display names of roster units (campaign creatures too) for team 2 at `level`, placed as a
+    // campaign level places its opponents; empty: drawn as any practice battle draws them.
+    std::vector<std::string> opponents;
+    // Both sides drawn from the seed: three heroes and three units of the whole roster (a named
+    // party or opponents still wins).
+    bool roster = false;
     std::vector<std::string> teamOne{"strike"};
     std::vector<std::string> teamTwo{"strike"};
     int maxTurns = 1000;
@@ -68,7 +74,7 @@ class HeadlessBattles {
 
     // Plays one practice battle with this seed to its end (or to options.maxTurns). Throws
     // plat::ContentError when the roster or the scene does not load, std::runtime_error when the
-    // scene has no battle controller.
+    // scene has no battle controller or an opponent is not in the roster.
     BattleOutcome play(std::uint64_t seed, const HeadlessBattleOptions& options);
 
     plat::World& world() { return world_; }

@@ -1,11 +1,16 @@
 // battle_runner: plays practice battles headless on the virtual clock and reports the outcome.
 //
 //   battle_runner [--seed N] [--battles N] [--level L] [--party "Assassin,Priest,Blood Knight"]
+//                 [--opponents "Imp,Griffin,Templar"] [--roster]
 //                 [--team1 LIST] [--team2 LIST] [--max-turns N] [--step-every-frame] [--screen]
 //                 [--verbose]
 //
 // The player's party (team 1) is the named heroes at profile level L (default: the first three
 // heroes of the roster); team 2 is drawn at random as in any practice battle, from the seed.
+// --opponents puts the named units of the whole roster (campaign creatures included) on team 2
+// at level L, placed as a campaign level places its opponents. --roster draws both sides from the
+// seed instead: three heroes for team 1 and three units of the whole roster for team 2 (a named
+// --party or --opponents still wins).
 // Each side plays a decision list, one entry per turn, cycling:
 //   strike   the first affordable offensive card of the hand at the first living enemy; with
 //            none, the first card is discarded once and the hand looked at again
@@ -68,7 +73,8 @@ bool validDecision(const std::string& d) {
     std::fprintf(
         stderr,
         "battle_runner: %s\n"
-        "usage: battle_runner [--seed N] [--battles N] [--level L] [--party \"A,B,C\"] [--team1 LIST]\n"
+        "usage: battle_runner [--seed N] [--battles N] [--level L] [--party \"A,B,C\"]\n"
+        "                     [--opponents \"A,B,C\"] [--roster] [--team1 LIST]\n"
         "                     [--team2 LIST] [--max-turns N] [--step-every-frame] [--screen] [--verbose]\n"
         "  LIST: comma-separated strike | cardN | end, one per turn, cycling; or ai\n",
         problem.c_str());
@@ -110,6 +116,12 @@ Options parse(int argc, char** argv) {
             if (o.battle.level < 1 || o.battle.level > 20) usage("the level must lie in 1..20");
         } else if (a == "--party") {
             o.battle.party = splitList(value(i));
+        } else if (a == "--opponents") {
+            o.battle.opponents = splitList(value(i));
+            if (o.battle.opponents.empty() || o.battle.opponents.size() > 3)
+                usage("--opponents names one to three units");
+        } else if (a == "--roster") {
+            o.battle.roster = true;
         } else if (a == "--team1") {
             o.battle.teamOne = decisions(i);
         } else if (a == "--team2") {
