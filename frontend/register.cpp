@@ -1,8 +1,10 @@
 #include "frontend/register.h"
 
+#include "frontend/game_type_manager.h"
 #include "frontend/intro_video.h"
 #include "frontend/loading_manager.h"
 #include "frontend/music_manager.h"
+#include "frontend/screen_gate.h"
 #include "frontend/tutorial_screens.h"
 #include "frontend/widgets.h"
 #include "platform/object.h"
@@ -24,4 +26,6 @@ void registerFrontendComponents() {
     plat::registerComponent<TabClickSound>();
     plat::registerComponent<PanCamera>();
     plat::registerComponent<PanCamera3D>();
+    plat::registerComponent<ScreenGate>();
+    plat::registerComponent<GameTypeManager>();
 }

@@ -6,7 +6,7 @@
 #include "platform/world.h"
 
 void registerFrontendScenes(plat::World& world) {
-    for (const char* scene : {"IntroVideo", "PvELoading", "MatchmakingLoading"}) {
+    for (const char* scene : {"IntroVideo", "PvELoading", "MatchmakingLoading", "GameTypeSelection"}) {
         world.registerScene(scene, [key = std::string("scenes/") + scene](plat::World& w) {
             w.instantiate(*w.templates().get(key));
         });

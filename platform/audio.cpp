@@ -49,7 +49,10 @@ std::unique_ptr<AudioBackend> setAudioBackend(std::unique_ptr<AudioBackend> back
     return previous;
 }
 
-TestAudio::TestAudio() : previousVolume_(AudioListener::volume) {
+TestAudio::TestAudio()
+    : previousVolume_(AudioListener::volume),
+      previousMusic_(AudioListener::musicVolume),
+      previousSound_(AudioListener::soundVolume) {
     auto b = std::make_unique<SilentAudioBackend>();
     backend_ = b.get();
     previous_ = setAudioBackend(std::move(b));
@@ -58,11 +61,15 @@ TestAudio::TestAudio() : previousVolume_(AudioListener::volume) {
 TestAudio::~TestAudio() {
     installed() = std::move(previous_);
     AudioListener::volume = previousVolume_;
+    AudioListener::musicVolume = previousMusic_;
+    AudioListener::soundVolume = previousSound_;
 }
 
 float AudioSource::effectiveVolume(float scale) const {
     if (mute) return 0;
-    return std::clamp(volume * scale * AudioListener::volume, 0.0f, 1.0f);
+    const float channelVolume =
+        channel == AudioChannel::Music ? AudioListener::musicVolume : AudioListener::soundVolume;
+    return std::clamp(volume * scale * AudioListener::volume * channelVolume, 0.0f, 1.0f);
 }
 
 bool AudioSource::live(const Playing& p) const {

@@ -4,7 +4,9 @@
 // play, and clip lengths can be given to it, so a source's isPlaying() follows the virtual
 // clock: a non-looping clip plays for its length (as the backend knows it, else it ends at
 // once); a looping one until stopped. The SDL_mixer backend plugs in through setAudioBackend.
-// AudioListener::volume (0..1) scales every source.
+// AudioListener::volume (0..1) scales every source; AudioListener::musicVolume scales the sources
+// on the Music channel and AudioListener::soundVolume those on the Sound channel (the player's
+// two volume sliders), so a music fade moving a source's own volume keeps the player's choice.
 #pragma once
 
 #include <cstdint>
@@ -58,8 +60,8 @@ AudioBackend& audioBackend();
 // Installs a backend (null: a new silent one) and returns the one installed before.
 std::unique_ptr<AudioBackend> setAudioBackend(std::unique_ptr<AudioBackend> backend);
 
-// For tests: installs a fresh silent backend and puts back the previous one (and the global
-// volume) at the end of the scope.
+// For tests: installs a fresh silent backend and puts back the previous one (and the listener's
+// volumes) at the end of the scope.
 class TestAudio {
   public:
     TestAudio();
@@ -72,11 +74,17 @@ class TestAudio {
     std::unique_ptr<AudioBackend> previous_;
     SilentAudioBackend* backend_;
     float previousVolume_;
+    float previousMusic_;
+    float previousSound_;
 };
 
 struct AudioListener {
-    static inline float volume = 1;  // global volume, 0..1
+    static inline float volume = 1;       // global volume, 0..1
+    static inline float musicVolume = 1;  // the Music channel, 0..1
+    static inline float soundVolume = 1;  // the Sound channel, 0..1
 };
+
+enum class AudioChannel { Sound, Music };
 
 class AudioSource : public Component {
     GW_COMPONENT(AudioSource, Component)
@@ -86,9 +94,10 @@ class AudioSource : public Component {
     bool loop = false;
     bool playOnAwake = true;
     bool mute = false;
+    AudioChannel channel = AudioChannel::Sound;
 
     static void describe(ClassBuilder<AudioSource>& b) {
-        GW_FIELDS(b, clip, volume, loop, playOnAwake, mute);
+        GW_FIELDS(b, clip, volume, loop, playOnAwake, mute, channel);
     }
 
     // Starts clip from the beginning (stopping what this source was playing).
@@ -116,3 +125,13 @@ class AudioSource : public Component {
 };
 
 }  // namespace plat
+
+template <>
+struct plat::EnumNames<plat::AudioChannel> {
+    static constexpr bool defined = true;
+    static const std::vector<std::pair<std::string_view, plat::AudioChannel>>& names() {
+        static const std::vector<std::pair<std::string_view, plat::AudioChannel>> n{
+            {"Sound", plat::AudioChannel::Sound}, {"Music", plat::AudioChannel::Music}};
+        return n;
+    }
+};

@@ -241,13 +241,25 @@ std::ostream& operator<<(std::ostream& out, const DateTime& t) {
     return out << t.toIsoText();
 }
 
+namespace {
+// A leap second (tm_sec 60) is folded into 59 so the result is always valid.
+DateTime fromTm(const std::tm& t) {
+    return {t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec > 59 ? 59 : t.tm_sec};
+}
+}  // namespace
+
 DateTime SystemCalendar::now() {
     const std::time_t t = std::time(nullptr);
     std::tm local{};
     localtime_r(&t, &local);
-    // A leap second (tm_sec 60) is folded into 59 so the result is always valid.
-    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
-            local.tm_hour,        local.tm_min,     local.tm_sec > 59 ? 59 : local.tm_sec};
+    return fromTm(local);
+}
+
+DateTime SystemCalendar::utcNow() {
+    const std::time_t t = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&t, &utc);
+    return fromTm(utc);
 }
 
 }  // namespace plat

@@ -21,9 +21,11 @@
 // Arithmetic results outside the years 1 to 9999 are still computed, but their texts are not
 // parseable; isValid() tells.
 //
-// Calendar is the service (plat::calendar() in services.h): now() and today() (now at midnight).
-// Tests get a FixedCalendar (TestServices starts it at 2026-01-01 12:00:00) and move it with
-// set() and the advance functions; nothing sleeps.
+// Calendar is the service (plat::calendar() in services.h): now() and today() (now at midnight)
+// in local time, and utcNow() for the dates the server gives in UTC (the season's end).
+// Tests get a FixedCalendar (TestServices starts it at 2026-01-01 12:00:00, a zone at UTC) and
+// move it with set() and the advance functions; setUtcOffsetHours puts the device in another
+// zone (local = UTC + offset); nothing sleeps.
 //
 // Tests: tests/platform/test_calendar.cpp.
 #pragma once
@@ -81,6 +83,7 @@ class Calendar {
   public:
     virtual ~Calendar() = default;
     virtual DateTime now() = 0;
+    virtual DateTime utcNow() = 0;
     DateTime today() { return now().date(); }
 };
 
@@ -88,6 +91,7 @@ class Calendar {
 class SystemCalendar : public Calendar {
   public:
     DateTime now() override;
+    DateTime utcNow() override;
 };
 
 // A calendar that only moves when told.
@@ -95,6 +99,8 @@ class FixedCalendar : public Calendar {
   public:
     explicit FixedCalendar(DateTime start = {2026, 1, 1, 12, 0, 0}) : now_(start) {}
     DateTime now() override { return now_; }
+    DateTime utcNow() override { return now_.addHours(-utcOffsetHours_); }
+    void setUtcOffsetHours(int hours) { utcOffsetHours_ = hours; }
     void set(DateTime value) { now_ = value; }
     void advanceSeconds(long long seconds) { now_ = now_.addSeconds(seconds); }
     void advanceHours(int hours) { now_ = now_.addHours(hours); }
@@ -102,6 +108,7 @@ class FixedCalendar : public Calendar {
 
   private:
     DateTime now_;
+    int utcOffsetHours_ = 0;
 };
 
 }  // namespace plat

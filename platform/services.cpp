@@ -58,6 +58,18 @@ void pollWeb(std::int64_t nowNanos) {
     if (auto& s = installed().web) s->poll(nowNanos);
 }
 
+CredentialStore& credentials() {
+    auto& s = installed().credentials;
+    if (!s) s = std::make_unique<MemoryCredentialStore>();
+    return *s;
+}
+
+GamesServices& gamesServices() {
+    auto& s = installed().gamesServices;
+    if (!s) s = std::make_unique<NoGamesServices>();
+    return *s;
+}
+
 Services exchangeServices(Services next) {
     Services previous = std::move(installed());
     installed() = std::move(next);
@@ -70,6 +82,8 @@ void installRealServices(const RealServiceOptions& options) {
     s.calendar = std::make_unique<SystemCalendar>();
     s.log = std::make_unique<FileLog>(defaultLogPath(), options.verbose);
     s.web = std::make_unique<CurlWeb>();
+    s.credentials = std::make_unique<FileCredentialStore>(defaultCredentialsPath());
+    s.gamesServices = std::make_unique<NoGamesServices>();
     exchangeServices(std::move(s));
     // Loaded after the log is in place, so a bad settings file is reported in the log.
     installed().settings = std::make_unique<FileSettings>(defaultSettingsPath());
@@ -84,6 +98,12 @@ TestServices::TestServices(std::uint64_t seed) {
     auto web = std::make_unique<FakeWeb>();
     web_ = web.get();
     s.web = std::move(web);
+    auto credentials = std::make_unique<MemoryCredentialStore>();
+    auto games = std::make_unique<FakeGamesServices>();
+    credentials_ = credentials.get();
+    games_ = games.get();
+    s.credentials = std::move(credentials);
+    s.gamesServices = std::move(games);
     random_ = s.random.get();
     calendar_ = calendar.get();
     log_ = log.get();

@@ -1,12 +1,13 @@
 // The installed platform services: random streams, calendar, debug log, device settings, web
-// requests.
+// requests, the credential store and the games-services sign-in.
 //
 // Game code reaches them through free accessors:
 //     plat::random("combat").range(0, 100);   plat::calendar().today();
 //     plat::debugLog("...");  (log.h)          plat::settings().getInt("tutorialComplete");
 // The game calls plat::installRealServices() once at start-up (clock-seeded random, or fixed by a
 // seed; the system calendar; the log file at defaultLogPath(), echoed to stderr when verbose;
-// FileSettings at defaultSettingsPath(); CurlWeb).
+// FileSettings at defaultSettingsPath(); CurlWeb; FileCredentialStore at
+// defaultCredentialsPath(); NoGamesServices: a desktop has none).
 //
 // Tests install test doubles with the RAII guard TestServices; it restores the previous set when
 // it goes out of scope (guards nest):
@@ -34,6 +35,8 @@
 #include <string_view>
 
 #include "platform/calendar.h"
+#include "platform/credentials.h"
+#include "platform/games_services.h"
 #include "platform/log.h"
 #include "platform/random.h"
 #include "platform/settings.h"
@@ -47,6 +50,8 @@ struct Services {
     std::unique_ptr<Log> log;
     std::unique_ptr<Settings> settings;
     std::unique_ptr<WebTransport> web;
+    std::unique_ptr<CredentialStore> credentials;
+    std::unique_ptr<GamesServices> gamesServices;
 };
 
 RandomStream& random(std::string_view stream);
@@ -61,6 +66,9 @@ WebTransport& web();
 std::unique_ptr<WebTransport> installWeb(std::unique_ptr<WebTransport> transport);
 // The World's once-a-frame poll of the installed transport; nothing when none was made yet.
 void pollWeb(std::int64_t nowNanos);
+// Lazy defaults: a MemoryCredentialStore and NoGamesServices.
+CredentialStore& credentials();
+GamesServices& gamesServices();
 
 // Installs `next` and returns the set that was installed before (members may be null).
 Services exchangeServices(Services next);
@@ -82,6 +90,9 @@ class TestServices {
     MemorySettings& memorySettings() { return *settings_; }
     RandomService& randomService() { return *random_; }
     FakeWeb& fakeWeb() { return *web_; }
+    MemoryCredentialStore& memoryCredentials() { return *credentials_; }
+    // Not available until signInAs: the desktop's case.
+    FakeGamesServices& fakeGamesServices() { return *games_; }
 
   private:
     Services previous_;
@@ -90,6 +101,8 @@ class TestServices {
     MemorySettings* settings_;
     RandomService* random_;
     FakeWeb* web_;
+    MemoryCredentialStore* credentials_;
+    FakeGamesServices* games_;
 };
 
 }  // namespace plat

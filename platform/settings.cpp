@@ -17,6 +17,7 @@
 
 #include "platform/log.h"
 #include "platform/paths.h"
+#include "platform/private_file.h"
 
 namespace plat {
 
@@ -41,27 +42,6 @@ std::string describe(const Json& v) {
 
 std::string quoted(const std::string& section, const std::string& key) {
     return "\"" + section + "." + key + "\"";
-}
-
-// Reads the whole file; std::nullopt with errno's text in *error on failure.
-std::optional<std::string> readFile(const std::filesystem::path& file, std::string* error) {
-    std::FILE* f = std::fopen(file.c_str(), "rb");
-    if (!f) {
-        *error = std::string("cannot read: ") + std::strerror(errno);
-        return std::nullopt;
-    }
-    std::string text;
-    char buf[4096];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-    const bool failed = std::ferror(f) != 0;
-    const int err = errno;
-    std::fclose(f);
-    if (failed) {
-        *error = std::string("cannot read: ") + std::strerror(err);
-        return std::nullopt;
-    }
-    return text;
 }
 
 // Checks the document and builds the values; std::nullopt with *error naming what is wrong.
@@ -159,21 +139,6 @@ Json toJson(const Settings::Values& values) {
     return doc;
 }
 
-bool writeAll(int fd, const std::string& text) {
-    const char* p = text.data();
-    std::size_t left = text.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 }  // namespace
 
 // ---- Settings ----
@@ -245,7 +210,7 @@ bool FileSettings::load() {
         return false;
     }
     std::string error;
-    const std::optional<std::string> text = readFile(path_, &error);
+    const std::optional<std::string> text = readPrivateFile(path_, &error);
     if (!text) {
         reportError(path_, error);
         return false;
@@ -270,52 +235,10 @@ bool FileSettings::save() {
     // Invalid UTF-8 inside a text is written as U+FFFD rather than failing the whole save.
     const std::string text = toJson(values_).dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 
-    const std::filesystem::path dir = path_.parent_path();
-    if (!dir.empty()) {
-        std::error_code ec;
-        std::filesystem::create_directories(dir, ec);
-        if (ec) {
-            reportError(path_, "cannot write: cannot create the folder: " + ec.message());
-            return false;
-        }
-    }
-
-    std::filesystem::path temp = path_;
-    temp += ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        reportError(path_, "cannot write " + temp.string() + ": " + std::strerror(errno));
+    std::string error;
+    if (!writePrivateFile(path_, text, &error, beforeRename)) {
+        reportError(path_, error);
         return false;
-    }
-    auto abandon = [&](const std::string& what) {
-        ::unlink(temp.c_str());
-        reportError(path_, what);
-        return false;
-    };
-    if (!writeAll(fd, text)) {
-        const int err = errno;
-        ::close(fd);
-        return abandon("cannot write " + temp.string() + ": " + std::strerror(err));
-    }
-    if (::fsync(fd) != 0) {
-        const int err = errno;
-        ::close(fd);
-        return abandon("cannot write " + temp.string() + ": fsync failed: " + std::strerror(err));
-    }
-    if (::close(fd) != 0) {
-        return abandon("cannot write " + temp.string() + ": " + std::strerror(errno));
-    }
-    if (beforeRename && !beforeRename(temp)) {
-        return abandon("cannot write: the save was stopped before the rename");
-    }
-    if (std::rename(temp.c_str(), path_.c_str()) != 0) {
-        return abandon("cannot write: rename from " + temp.string() + " failed: " + std::strerror(errno));
-    }
-    // Make the rename itself durable; not every file system can sync a folder, so errors are ignored.
-    const int dirFd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        (void)::fsync(dirFd);
-        ::close(dirFd);
     }
     return true;
 }

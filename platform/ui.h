@@ -246,8 +246,11 @@ class Text : public Graphic {
     Font font;
     int fontSize = 14;
     TextAnchor alignment = TextAnchor::UpperLeft;
+    // <b>, <i>, <color=...> and <size=...> tags style the text; off, the text is shown exactly as
+    // it is (names and words that come from other players). An input field's text never is rich.
+    bool richText = true;
 
-    static void describe(ClassBuilder<Text>& b) { GW_FIELDS(b, text, font, fontSize, alignment); }
+    static void describe(ClassBuilder<Text>& b) { GW_FIELDS(b, text, font, fontSize, alignment, richText); }
 };
 
 class Image : public Graphic {

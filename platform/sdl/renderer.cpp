@@ -440,8 +440,9 @@ struct SdlRenderer::Impl {
 
     // Lays out, renders and caches a text block; null when nothing can be drawn.
     const TextBlock* textBlock(const std::string& text, const std::string& fontPath, int px, int wrapWidth,
-                               TextAnchor align, Color32 base) {
+                               TextAnchor align, Color32 base, bool rich) {
         std::string key = text;
+        key += rich ? '\x1e' : '\x1d';
         key += '\x1f';
         key += fontPath;
         key += '\x1f';
@@ -461,8 +462,8 @@ struct SdlRenderer::Impl {
             if (TTF_Font* f = fontFor(fontPath, px, s)) TTF_SizeUTF8(f, t.c_str(), &w, &h);
             return w;
         };
-        std::vector<sdltext::Line> lines =
-            sdltext::layoutLines(sdltext::parseRichText(text), wrapWidth, measure);
+        std::vector<sdltext::Line> lines = sdltext::layoutLines(
+            rich ? sdltext::parseRichText(text) : std::vector<sdltext::Run>{{text, {}}}, wrapWidth, measure);
         int lineHeight = TTF_FontLineSkip(regular);
         int w = 0;
         for (const auto& l : lines) w = std::max(w, l.width);
@@ -508,9 +509,10 @@ struct SdlRenderer::Impl {
 
     // Draws text inside rect; returns the block used (for the caret), or null.
     const TextBlock* drawTextBlock(const std::string& text, const std::string& fontPath, int px,
-                                   int wrapWidth, TextAnchor align, Color color, float alpha, Rect rect) {
+                                   int wrapWidth, TextAnchor align, Color color, float alpha, Rect rect,
+                                   bool rich = true) {
         if (text.empty() || px <= 0) return nullptr;
-        const TextBlock* b = textBlock(text, fontPath, px, wrapWidth, align, Color32::fromColor(color));
+        const TextBlock* b = textBlock(text, fontPath, px, wrapWidth, align, Color32::fromColor(color), rich);
         if (!b) return nullptr;
         SDL_FRect dst{std::round(rect.x + (rect.w - b->w) * anchorX(align)),
                       std::round(rect.y + (rect.h - b->h) * anchorY(align)), static_cast<float>(b->w),
@@ -685,8 +687,10 @@ struct SdlRenderer::Impl {
         int px = std::clamp(static_cast<int>(std::lround(text.fontSize * std::abs(unit))), 1, 400);
         const InputField* field = text.gameObject().getComponentInParent<InputField>();
         bool caret = field && field->isFocused() && field->textComponent.get() == &text;
+        // What a player types, or a name another player chose, is shown as it is, never as tags.
+        const bool rich = text.richText && !field;
         const TextBlock* b = drawTextBlock(text.text, text.font.path, px, static_cast<int>(item.rect.w),
-                                           text.alignment, text.color, item.alpha, item.rect);
+                                           text.alignment, text.color, item.alpha, item.rect, rich);
         // A focused field shows a blinking caret after its text.
         if (caret && (frame / 30) % 2 == 0) {
             TTF_Font* f = font(text.font.path, px, 0);
@@ -824,6 +828,11 @@ std::uint32_t SdlRenderer::windowId() const {
 void SdlRenderer::setWindowSize(int width, int height) {
     if (!impl_->closed && impl_->window)
         SDL_SetWindowSize(impl_->window, std::max(1, width), std::max(1, height));
+}
+
+void SdlRenderer::setFullScreen(bool on) {
+    if (!impl_->closed && impl_->window)
+        SDL_SetWindowFullscreen(impl_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
 bool SdlRenderer::software() const {

@@ -81,6 +81,8 @@ class SdlRenderer : public Renderer {
     std::uint32_t windowId() const;
     // As if the user dragged the window's edge; the next draw follows.
     void setWindowSize(int width, int height);
+    // The desktop's full screen, or back to the window.
+    void setFullScreen(bool on);
     bool software() const;
     bool vsync() const;  // presenting waits for the display's refresh
 

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "platform/audio.h"
+#include "platform/display.h"
 #include "platform/log.h"
 #include "platform/render.h"
 #include "platform/sdl/mixer_audio.h"
@@ -239,6 +240,7 @@ WindowRun runWindowedDetailed(World& world, const WindowOptions& options) {
     const double frameSeconds = 1.0 / fps;
     Uint64 last = SDL_GetPerformanceCounter();
     bool first = true;
+    bool fullScreen = false;
     while (true) {
         const Uint64 start = SDL_GetPerformanceCounter();
         if (!pumpWindowEvents(*renderer, events)) {
@@ -257,6 +259,11 @@ WindowRun runWindowedDetailed(World& world, const WindowOptions& options) {
         world.screen.height = std::max(1, renderer->height());
         world.stepFrame(World::secondsToNanos(dt));
         ++run.frames;
+        // Pictures keep the window's own size, whatever the player chose.
+        if (!screenshot && DisplayMode::fullScreen != fullScreen) {
+            fullScreen = DisplayMode::fullScreen;
+            renderer->setFullScreen(fullScreen);
+        }
         followTextFocus(events);
         if (frameLimit > 0 && run.frames >= frameLimit) break;
         if (world.quitRequested()) break;  // the game's own exit button
