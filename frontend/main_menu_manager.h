@@ -1,21 +1,75 @@
-// The main menu's controller. So far it holds what the game-server request frame
-// (game_server.h) needs of it: the answer records of the sign-in road and their readers; the
-// menu's screens and sign-in join this class as they are built.
+// The main menu's controller ("MainMenu", object "MainMenuManager"): start-up, the version gate,
+// sign-in, registration, guest accounts, the account load and the hub of the signed-in player.
 //
-// Every record reads by key: unknown keys are ignored, a missing key keeps the default, a key of
-// the wrong type makes the answer unreadable (ServerAnswerError).
+// The class is split by concern over four files:
+//   main_menu_sign_in.cpp   creation and start, the game-data gate, automatic sign-in (games
+//                           services or the remembered token), the sign-in panel, the
+//                           remembered-token save, log-out
+//   main_menu_register.cpp  registration, guest accounts, guest validation
+//   main_menu_account.cpp   the account load into PlayerStatus, the first hero of a new account,
+//                           the abandoned arena battle, the quest list, the season writers,
+//                           profile experience from quests
+//   main_menu_hub.cpp       the party display, the profile panel, counters, party strength, the
+//                           buttons that open the other screens, sound and the options panel
+// main_menu_manager.cpp holds the answer readers of the game-server frame (game_server.h).
+//
+// Every request runs as a waiting routine of this component through GameServer; answers are read
+// by the readers of server_answers.h, so the failure rule of each request (which flags count, the
+// fixed plain-text answers) is the frame's. Answers that carry an access token are never logged.
+//
+// The remembered sign-in: the player id stays in the device setting "glyphwright", the token in
+// the protected credential store (plat::credentials()); a token left by an older version under
+// the setting "token" is moved there once. Both are written only after the server has accepted
+// the new token, so a failed save leaves the old pair, which the server still honours.
+//
+// A sign-in answer is accepted only with an id above 0; the account load copies into a staged
+// record first and commits it to PlayerStatus whole, so a load that fails part-way leaves no
+// half-filled player state behind: the player state is cleared and the sign-in panel returns.
+//
+// Screens this menu opens that later issues build (ManageDeck, ManageRunes, the arena search)
+// keep their buttons hidden until their scene exists (ScreenGate). The quest list, the season
+// reward screen and the level-up popup are reached by messages and LevelUpPopup, so they plug
+// in when their classes exist.
+//
+// Tests: tests/frontend/test_sign_in.cpp (start-up and sign-in against the fake transport),
+// tests/frontend/test_account_load.cpp, tests/frontend/test_main_menu.cpp (the hub through the
+// pointer), tests/server/test_sign_in_road.cpp (the whole road against the stand-in server).
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "frontend/game_server.h"
+#include "frontend/tutorial_screens.h"
 #include "model/records.h"
+#include "platform/asset.h"
+#include "platform/audio.h"
+#include "platform/calendar.h"
+#include "platform/camera.h"
 #include "platform/field.h"
+#include "platform/object.h"
+#include "platform/ref.h"
+#include "platform/routine.h"
+#include "platform/sprite.h"
+#include "platform/ui.h"
+#include "platform/web.h"
 
-class MainMenuManager {
+class MusicManager;
+
+// What the menu needs of the profile level-up popup (built with the battle results).
+class LevelUpPopup {
   public:
+    virtual ~LevelUpPopup() = default;
+    virtual void showLevelUpRewards(int previousLevel, int newLevel, bool heroTokenEarned) = 0;
+};
+
+class MainMenuManager : public plat::Component, public MenuScrollButtons {
+    GW_COMPONENT(MainMenuManager, plat::Component)
+  public:
+    // ------------------------------------------------------------ answer records
     // The game-data answer: the server's client version, the maintenance flag and the season.
     struct GameData {
         int id = 0;
@@ -91,4 +145,197 @@ class MainMenuManager {
 
     // "{\"Items\":" + value + "}".
     static std::string fixJson(std::string_view value) { return GameServer::wrapArray(value); }
+
+    // ------------------------------------------------------------ sign-in (main_menu_sign_in.cpp)
+    plat::Ref<plat::Button> loginButton;
+    plat::Ref<plat::InputField> usernameText, passwordText;
+    plat::Ref<plat::Text> messageTextLogin;
+    plat::Ref<plat::Text> outOfDateText;
+    plat::Ref<plat::SceneObject> loginContainer, registerContainer;
+    plat::Ref<plat::SceneObject> outOfDateContainer, maintenanceModeContainer;
+    plat::Ref<plat::SceneObject> loadingGif;
+    plat::Ref<plat::SceneObject> earlyAccessPrompt;
+    plat::Ref<plat::SceneObject> playerInfoContainer;
+    plat::Ref<plat::Image> background, logo;
+    plat::Ref<::MusicManager> MusicManager;
+    plat::Ref<plat::AudioSource> AudioManager;
+    plat::Ref<plat::Toggle> rememberLoginToggle;
+    plat::Ref<plat::Button> googleLoginButton;          // disabled, saying so, where the device has none
+    plat::Ref<plat::SceneObject> forgotPasswordButton;  // shown only with a reset page configured
+    bool rememberLogin = false;
+    bool alwaysHideEAPrompt = false;
+    bool clientOutOfDate = false;
+    bool maintenanceMode = false;
+    std::string username, password;
+    plat::Ref<plat::Camera> cam;
+    plat::Ref<::TutorialScreens> TutorialScreens;  // the menu's arena tutorial
+    int arenaMainTutorial = 0;
+
+    // ------------------------------------------------------------ registration (main_menu_register.cpp)
+    plat::Ref<plat::Button> registerButton, validateButton;
+    plat::Ref<plat::Button> guestButton;
+    plat::Ref<plat::InputField> regFirstNameText, regLastNameText, regUsernameText, regPassText,
+        regConfPassText, regEmailText;
+    plat::Ref<plat::InputField> valFirstNameText, valLastNameText, valUsernameText, valPassText,
+        valConfPassText, valEmailText;
+    plat::Ref<plat::Text> messageTextRegister, messageTextValidate;
+    plat::Ref<plat::SceneObject> validateContainer;
+    plat::Ref<plat::SceneObject> validateMenuButton, validateNotification;
+    plat::Ref<plat::SceneObject> validateSuccessMessageContainer;
+    std::string regFirstName, regLastName, regUsername, regPass, regConfPass, regEmail;
+
+    // ------------------------------------------------------------ account load (main_menu_account.cpp)
+    RuneData runeData;
+    plat::Ref<plat::SceneObject> existingBattleWindow;
+    plat::Ref<plat::Text> mmr;
+    plat::Ref<plat::SceneObject> questManager;          // gets "checkQuestData", "createQuestItems"
+    plat::Ref<plat::SceneObject> seasonRewardManager;   // gets "getLatestSeasonHistory"
+    plat::Ref<plat::SceneObject> profileRewardManager;  // carries a LevelUpPopup
+    bool resetSeasonAfterGivingReward = false;
+
+    // ------------------------------------------------------------ hub (main_menu_hub.cpp)
+    std::vector<plat::Ref<plat::SceneObject>> allGlyphwrights;  // inactive hero template instances
+    std::vector<GlyphwrightData> playerSavedGlyphwrights;
+    plat::Ref<plat::Image> glyphwright1, glyphwright2, glyphwright3;  // portraits, each under its frame
+    plat::Ref<plat::Animator> glyphwrightAnimator1, glyphwrightAnimator2, glyphwrightAnimator3;
+    plat::Ref<plat::Button> playButton;
+    plat::Ref<plat::SceneObject> profile;  // "LevelBackground/Text", "XPBar/Text", "XPBar/Fill"
+    plat::Ref<plat::Text> profileName, compGames;
+    plat::Ref<plat::Text> commonRunes, uncommonRunes, rareRunes, epicRunes, legendaryRunes, currency,
+        compCurrency;
+    double activePartyStrength = 0;
+    plat::Ref<plat::SceneObject> mainMenuContainer;
+    plat::Ref<plat::SceneObject> optionsMenuContainer, questLogContainer;
+    plat::Sprite mutedSpeakerImage, spearkerImage;
+    plat::Ref<plat::Slider> musicVolumeSlider, soundVolumeSlider;
+    plat::Ref<plat::Toggle> fullScreenToggle;
+
+    static void describe(plat::ClassBuilder<MainMenuManager>& b);
+
+    // The app's own version text, compared exactly with the server's client version.
+    static inline std::string appVersion = GW_VERSION;
+
+    void awake() override;
+    void start() override;
+    void update() override;
+
+    // ---- sign-in
+    void LogIn();
+    void setRememberLogin();
+    void setAlwaysHideEAPrompt();
+    void closeEAPrompt();
+    void logOut();
+    void exitGame();
+    void forgotPassword();
+    void LogInWithGoogle();
+    void compareVersion();
+    void continueWithLogin();
+    void LogInWithGUID();
+    void LogInOrRegisterWithGoogle(const std::string& googleId, const std::string& googleName);
+    void RegisterWithGoogle(const std::string& googleId, const std::string& googleName);
+    void saveRememberLoginToken();
+    void setPlayerStatus(const PlayerProfile& playerProfile);
+    // Fills GameStatus from the answer; false (with the reason) when its season end is no date.
+    bool setGameStatus(const GameData& gameData, std::string* error);
+    void changeLoginButtonState(bool ready);
+    void changeRegisterButtonState(bool ready);
+    void changeValidateButtonState(bool ready);
+    // A token the previous version kept in the settings store moves to the credential store.
+    static void moveSettingsTokenToCredentials();
+    // The password-reset page: the setting "passwordResetUrl", empty when none is configured.
+    static std::string passwordResetAddress();
+
+    // ---- registration
+    void RegisterClick();
+    void RegisterAsGuest();
+    void validateAccount();
+    bool passwordNotStrongEnough() const;
+    bool validEmail() const;
+    static bool passwordNotStrongEnough(const std::string& password);
+    static bool validEmail(const std::string& email);
+    void showRegisterPanel();
+    void showLoginPanel();
+    void showValidatePanel();
+    void hideValidatePanel();
+
+    // ---- account
+    void getAccountInfo(int userId);
+    void saveRunes(const std::string& runeDataJson);
+    void saveAllGlyphwrightData(const std::string& glyphwrightDataJson);
+    void saveAllLevelData(const std::string& levelDataJson);
+    void saveMiscData(const AccountData& decodedData);
+    void grantAssassin();
+    void checkForExistingBattle();
+    void closeExistingBattleWindow();
+    void checkArenaSeasonHistory();
+    void setReceivedSeasonRewardsTrue();
+    void saveNewArenaSeason();
+    void adjustProfileExperience(int experience);
+    void rewardRuneForProfileLevelUp();
+    void loadTutorialBattle();
+
+    // ---- hub
+    void loadAllGlyphwrightsFromLocalData();
+    void loadAllGlyphwrightsFromPlayerData();
+    void setAllGlyphwrightDefaults();
+    void loadGlyphwrights();
+    void changeBattleButtonState();
+    void setProfileData();
+    void loadRunes();
+    void calculatePartyStrength();
+    void setMuteButtonIcon();
+    void disableScrollButtons() override;
+    void enableScrollButtons() override;
+    void newGame();
+    void loadGameTypeSelector();
+    void manageDeck();
+    void manageRunes();
+    void viewLeaderboards();
+    void showOptionsMenu();
+    void hideOptionsMenu();
+    void manageQuests();
+    void closeQuestManager();
+    void muteButtonClick();
+    void setMusicVolume(float volume);
+    void setSoundVolume(float volume);
+    void setFullScreen(bool on);
+    // The player's volumes and window mode from the device settings ("audioLevel",
+    // "musicVolume", "soundVolume", "fullScreen"); the game applies them at start.
+    static void applyDevicePreferences();
+
+    // The profile panel's bar for a level and experience on the profile table: the text and the
+    // fill (always within 0..1).
+    struct ExperienceBar {
+        std::string text;
+        float fill = 0;
+    };
+    static ExperienceBar experienceBar(int level, int experience);
+
+  private:
+    // main_menu_sign_in.cpp
+    void openMenuForSignedInPlayer();
+    void showClosingPanel(plat::SceneObject* panel);
+    void handleSignInAnswer(const plat::WebRequest& r);
+    void handleGoogleSignInAnswer(const plat::WebRequest& r);
+    void signInFailed(const std::string& message);
+    void forgetRememberedSignIn();
+    void fadeMenuBackdrop(bool toTransparent);
+    plat::Routine fadeImage(plat::Ref<plat::Image> image, float to, float seconds);
+    void setBusy(plat::Button* button, bool busy, const char* readyLabel);
+    // main_menu_register.cpp
+    enum class Form { Register, Validate };
+    void readForm(Form form);
+    bool checkForm(plat::Text* message, const char* mismatchText);
+    void handleGuestAnswer(const plat::WebRequest& r);
+    // main_menu_account.cpp
+    void handleAccountAnswer(const plat::WebRequest& r);
+    void accountLoadFailed(const std::string& logLine);
+    void openMenuAfterSignIn();
+    void handleQuestAnswer(const plat::WebRequest& r);
+    void sendToScreen(const plat::Ref<plat::SceneObject>& screen, const char* method);
+    // main_menu_hub.cpp
+    void setSpeakerIcons(bool muted);
+    void bindOptions();  // the sliders and toggles of the options and sign-in panels
+    plat::Ref<plat::SceneObject> heroHolder_;
+    bool guestRequestInFlight_ = false;
 };

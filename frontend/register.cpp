@@ -1,8 +1,10 @@
 #include "frontend/register.h"
 
+#include "frontend/comp_game_manager.h"
 #include "frontend/game_type_manager.h"
 #include "frontend/intro_video.h"
 #include "frontend/loading_manager.h"
+#include "frontend/main_menu_manager.h"
 #include "frontend/music_manager.h"
 #include "frontend/screen_gate.h"
 #include "frontend/tutorial_screens.h"
@@ -28,4 +30,6 @@ void registerFrontendComponents() {
     plat::registerComponent<PanCamera3D>();
     plat::registerComponent<ScreenGate>();
     plat::registerComponent<GameTypeManager>();
+    plat::registerComponent<MainMenuManager>();
+    plat::registerComponent<CompGameManager>();
 }

@@ -6,7 +6,8 @@
 #include "platform/world.h"
 
 void registerFrontendScenes(plat::World& world) {
-    for (const char* scene : {"IntroVideo", "PvELoading", "MatchmakingLoading", "GameTypeSelection"}) {
+    for (const char* scene :
+         {"IntroVideo", "PvELoading", "MatchmakingLoading", "GameTypeSelection", "MainMenu"}) {
         world.registerScene(scene, [key = std::string("scenes/") + scene](plat::World& w) {
             w.instantiate(*w.templates().get(key));
         });

@@ -88,6 +88,14 @@ void PlayerStatus::loadTables(plat::TemplateLibrary& library) {
 }
 
 void PlayerStatus::reset() {
+    clearPlayer();
+    glyphwrightLevelArray = {};
+    profileLevelArray = {};
+    loadingTips.clear();
+    divisionRatingLimits.clear();
+}
+
+void PlayerStatus::clearPlayer() {
     loggedIn = false;
     receivedArenaSeasonRewards = false;
     finalTutorial = false;
@@ -116,8 +124,4 @@ void PlayerStatus::reset() {
     allLevelData = {};
     opponentIds.clear();
     quests.clear();
-    glyphwrightLevelArray = {};
-    profileLevelArray = {};
-    loadingTips.clear();
-    divisionRatingLimits.clear();
 }

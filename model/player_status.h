@@ -106,6 +106,9 @@ class PlayerStatus {
 
     // Back to the state at process start (tables and tips unloaded), for tests.
     static void reset();
+    // Forgets the signed-in player (identity, token, account, counters) and keeps the tables and
+    // tips: log-out, and an account load that failed half-way.
+    static void clearPlayer();
 
   private:
     static inline std::vector<int> opponentIds;

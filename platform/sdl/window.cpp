@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "platform/audio.h"
+#include "platform/browser.h"
 #include "platform/display.h"
 #include "platform/log.h"
 #include "platform/render.h"
@@ -230,6 +231,9 @@ WindowRun runWindowedDetailed(World& world, const WindowOptions& options) {
     attachRenderer(world, renderer);
     world.screen.width = std::max(1, renderer->width());
     world.screen.height = std::max(1, renderer->height());
+    Browser::open = [](const std::string& url) {
+        if (SDL_OpenURL(url.c_str()) != 0) debugLog("Browser: cannot open " + url + ": " + SDL_GetError());
+    };
     // Now that the sound is up, sources that play at once are heard.
     if (options.onOpen) options.onOpen(world);
     if (!options.firstScene.empty()) world.loadScene(options.firstScene);
@@ -290,6 +294,7 @@ WindowRun runWindowedDetailed(World& world, const WindowOptions& options) {
     // The World's draw hook keeps the renderer; it must let go of SDL before the session ends.
     renderer->close();
     if (audioInstalled) setAudioBackend(std::move(previousAudio));
+    Browser::open = nullptr;
     return run;
 }
 
