@@ -297,6 +297,11 @@ void MainMenuManager::bindOptions() {
             if (self) self->setFullScreen(on);
         });
     }
+    if (plat::Toggle* hide = earlyAccessPrompt ? earlyAccessPrompt->getComponentInChildren<plat::Toggle>(true) : nullptr) {
+        hide->onValueChanged.addListener([self](bool on) {
+            if (self) self->alwaysHideEAPrompt = on;
+        });
+    }
     if (rememberLoginToggle) {
         rememberLoginToggle->onValueChanged.addListener([self](bool on) {
             if (self) self->rememberLogin = on;
