@@ -297,7 +297,8 @@ void MainMenuManager::bindOptions() {
             if (self) self->setFullScreen(on);
         });
     }
-    if (plat::Toggle* hide = earlyAccessPrompt ? earlyAccessPrompt->getComponentInChildren<plat::Toggle>(true) : nullptr) {
+    if (plat::Toggle* hide =
+            earlyAccessPrompt ? earlyAccessPrompt->getComponentInChildren<plat::Toggle>(true) : nullptr) {
         hide->onValueChanged.addListener([self](bool on) {
             if (self) self->alwaysHideEAPrompt = on;
         });
