@@ -1,8 +1,8 @@
-// The game executable: opens the window on the intro clip, then a practice battle of the
-// starter roster.
+// The game executable: opens the window on the intro clip, then the main menu, which signs the
+// player in against the game server (the embedded stand-in unless an address is given).
 //
 //   glyphwrights                                   play in a 1280x720 window
-//   glyphwrights --skip-intro                      start at the battle
+//   glyphwrights --skip-intro                      start at the main menu
 //   glyphwrights --screenshot out.png --frames N   draw N frames, save the last as PNG, exit
 //   glyphwrights --check-content                   load every template under content/ and exit
 //   glyphwrights --server https://host/api         use that game server (see game_server_setup.h);
@@ -12,9 +12,7 @@
 //   --seed N     fixed random streams: the same opponents and rolls on every run
 //   --autoplay   the player's side plays itself too, by the same list as team 2 (a demo)
 // A screenshot run takes seed 1 unless --seed names another, so its picture is reproducible.
-//
-// Until the computer players' own decision lists exist, team 2 is played by the simple decision
-// list that the battle runner uses.
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -23,8 +21,8 @@
 
 #include "app/game_server_setup.h"
 #include "battle/battle_manager.h"
-#include "battle/practice_battle.h"
 #include "battle/scenes.h"
+#include "frontend/main_menu_manager.h"
 #include "frontend/music_manager.h"
 #include "frontend/scenes.h"
 #include "game/register.h"
@@ -151,8 +149,6 @@ int main(int argc, char** argv) {
     if (!gameServer.problem.empty()) std::fprintf(stderr, "glyphwrights: %s\n", gameServer.problem.c_str());
     try {
         PlayerStatus::loadTables(world.templates());
-        preparePracticeBattle(world.templates(), {}, 5);
-        PlayerStatus::userName = "Player";
         registerBattleScenes(world);
         registerFrontendScenes(world);
         registerProgressionScenes(world);
@@ -163,9 +159,10 @@ int main(int argc, char** argv) {
     // Each unit plays by its own decision list, or by the simple list where it has none yet.
     if (autoplay) world.addFrameHook(plat::FramePhase::Input, [](plat::World& w) { autoplayTurn(w); });
     plat::setVideoBackend(std::make_unique<plat::FfmpegVideoBackend>());
-    // The music player and the shared sound source live for the whole run; the main menu makes
-    // them once it exists, until then the start does. The intro's next scene is its SceneName.
+    // The music player and the shared sound source live for the whole run, made once here. The
+    // intro's next scene is its SceneName.
     options.onOpen = [](plat::World& w) { MusicManager::ensureAudioObjects(w); };
-    options.firstScene = !firstScene.empty() ? firstScene : skipIntro ? "Battle" : "IntroVideo";
+    MainMenuManager::applyDevicePreferences();
+    options.firstScene = !firstScene.empty() ? firstScene : skipIntro ? "MainMenu" : "IntroVideo";
     return plat::runWindowed(world, options);
 }

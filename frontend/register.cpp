@@ -3,6 +3,7 @@
 #include "frontend/comp_game_manager.h"
 #include "frontend/game_type_manager.h"
 #include "frontend/intro_video.h"
+#include "frontend/leaderboards_manager.h"
 #include "frontend/loading_manager.h"
 #include "frontend/main_menu_manager.h"
 #include "frontend/music_manager.h"
@@ -32,4 +33,6 @@ void registerFrontendComponents() {
     plat::registerComponent<GameTypeManager>();
     plat::registerComponent<MainMenuManager>();
     plat::registerComponent<CompGameManager>();
+    plat::registerComponent<LeaderboardsManager>();
+    plat::registerComponent<LeaderboardListItem>();
 }

@@ -6,8 +6,8 @@
 #include "platform/world.h"
 
 void registerFrontendScenes(plat::World& world) {
-    for (const char* scene :
-         {"IntroVideo", "PvELoading", "MatchmakingLoading", "GameTypeSelection", "MainMenu"}) {
+    for (const char* scene : {"IntroVideo", "PvELoading", "MatchmakingLoading", "GameTypeSelection",
+                              "MainMenu", "Leaderboards"}) {
         world.registerScene(scene, [key = std::string("scenes/") + scene](plat::World& w) {
             w.instantiate(*w.templates().get(key));
         });

@@ -78,7 +78,7 @@ struct MenuFixture : ::testing::Test {
         PlayerStatus::loadTables(world.templates());
         GameStatus::apiUrl = "http://127.0.0.1:9/api";
         registerFrontendScenes(world);
-        for (const char* name : {"Battle", "TutorialBattle", "Leaderboards", "ManageDeck"})
+        for (const char* name : {"Battle", "TutorialBattle", "ManageDeck"})
             world.registerScene(name, [name](plat::World& w) { w.create(std::string("In") + name); });
         answers["GET /game-data/1"] =
             text(R"({"id":1,"version":")" + MainMenuManager::appVersion +
@@ -139,8 +139,9 @@ struct MenuFixture : ::testing::Test {
     MainMenuManager* menu() { return world.findObjectOfType<MainMenuManager>(); }
     void settle(double seconds = 1) { runner.runFor(seconds); }
 
+    std::string rootName = "MainMenuManager";  // the scene whose objects obj() and press() reach
     plat::SceneObject* obj(const std::string& path) {
-        plat::SceneObject* root = world.find("MainMenuManager");
+        plat::SceneObject* root = world.find(rootName);
         return root ? root->findChild(path) : nullptr;
     }
     bool shown(const std::string& path) {

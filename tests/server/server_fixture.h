@@ -16,6 +16,7 @@
 #include "frontend/server_answers.h"
 #include "model/opponent_status.h"
 #include "model/player_status.h"
+#include "platform/games_services.h"
 #include "platform/runner.h"
 #include "platform/services.h"
 #include "platform/web_curl.h"
@@ -67,7 +68,8 @@ inline gwserver::ServiceConfig testConfig(const std::filesystem::path& db, Share
     c.passwordCost = gwserver::PasswordCost::minimal();
     c.now = [&clock] { return clock.now(); };
     c.verifyGamesServicesProof = [](std::string_view id, std::string_view proof) {
-        return proof == "proof:" + std::string(id);
+        // The tests' own forged proof, and the games-services double's.
+        return proof == "proof:" + std::string(id) || plat::FakeGamesServices::verify(id, proof);
     };
     c.log = [&log](std::string_view l) { log.add(l); };
     return c;
