@@ -200,8 +200,8 @@ void MainMenuManager::handleGuestAnswer(const plat::WebRequest& r) {
     }
     setPlayerStatus(answer.record);
     show(loginContainer, false);
-    saveRememberLoginToken();
-    getAccountInfo(answer.record.id);
+    const int id = answer.record.id;
+    saveRememberLoginToken([this, id] { getAccountInfo(id); });
 }
 
 // ---------------------------------------------------------------- validation

@@ -6,6 +6,7 @@
 #include "frontend/main_menu_manager.h"
 #include "frontend/music_manager.h"
 #include "frontend/server_answers.h"
+#include "frontend/widgets.h"
 #include "model/level_manager.h"
 #include "model/player_status.h"
 #include "platform/audio.h"
@@ -42,7 +43,7 @@ void MainMenuManager::describe(plat::ClassBuilder<MainMenuManager>& b) {
               messageTextValidate, validateContainer, validateMenuButton, validateNotification,
               validateSuccessMessageContainer);
     GW_FIELDS(b, existingBattleWindow, mmr, questManager, seasonRewardManager, profileRewardManager,
-              resetSeasonAfterGivingReward);
+              resetSeasonAfterGivingReward, noticeBanner);
     GW_FIELDS(b, glyphwright1, glyphwright2, glyphwright3, glyphwrightAnimator1, glyphwrightAnimator2,
               glyphwrightAnimator3, playButton, profile, profileName, compGames, commonRunes, uncommonRunes,
               rareRunes, epicRunes, legendaryRunes, currency, compCurrency, mainMenuContainer,
@@ -117,6 +118,10 @@ void MainMenuManager::start() {
     LevelManager::area.clear();
     LevelManager::level.reset();
     LevelManager::gameType.clear();
+    if (!GameStatus::menuNotice.empty()) {
+        if (noticeBanner) noticeBanner->show(GameStatus::menuNotice);
+        GameStatus::menuNotice.clear();
+    }
     if (!PlayerStatus::loggedIn) return;
 
     openMenuForSignedInPlayer();
@@ -377,14 +382,15 @@ void MainMenuManager::handleSignInAnswer(const plat::WebRequest& r) {
     plat::debugLog("SUCCESSFULL LOGIN");
     setPlayerStatus(profile);
     say(messageTextLogin, "Fetching User Data...");
+    const int id = profile.id;
     if (rememberLogin) {
         plat::debugLog("Save token");
-        saveRememberLoginToken();
-    } else {
-        plat::debugLog("Reset Token and User");
-        forgetRememberedSignIn();
+        saveRememberLoginToken([this, id] { getAccountInfo(id); });
+        return;
     }
-    getAccountInfo(profile.id);
+    plat::debugLog("Reset Token and User");
+    forgetRememberedSignIn();
+    getAccountInfo(id);
 }
 
 void MainMenuManager::signInFailed(const std::string& message) {
@@ -407,27 +413,34 @@ void MainMenuManager::setPlayerStatus(const PlayerProfile& playerProfile) {
 
 // ---------------------------------------------------------------- the remembered token
 
-void MainMenuManager::saveRememberLoginToken() {
+void MainMenuManager::saveRememberLoginToken(std::function<void()> then) {
     const std::string token = plat::newGuid();
     const int id = PlayerStatus::playerId;
-    startRoutine(
-        GameServer::request(GameServer::rememberToken(token), [this, token, id](const plat::WebRequest& r) {
-            if (!GameServer::succeeded(r, true)) {
-                // The device keeps the pair it had, which the server still accepts.
-                changeLoginButtonState(true);
-                plat::debugLog("ERROR: " + r.error());
-                return;
-            }
-            plat::Settings& s = plat::settings();
-            if (!plat::credentials().store(token)) {
-                plat::debugLog("ERROR: the remembered sign-in could not be kept on this device");
-                return;
-            }
-            s.setInt("RememberLogin", 1);
-            s.setInt("glyphwright", id);
-            s.save();
-            plat::debugLog("SUCCESS: ");
-        }));
+    // The account load waits for this answer: a new account's load leaves the scene for the
+    // tutorial, which would end this request before the device kept the token.
+    startRoutine(GameServer::request(GameServer::rememberToken(token),
+                                     [this, token, id, then](const plat::WebRequest& r) {
+                                         keepRememberedToken(r, token, id);
+                                         if (then) then();
+                                     }));
+}
+
+void MainMenuManager::keepRememberedToken(const plat::WebRequest& r, const std::string& token, int id) {
+    if (!GameServer::succeeded(r, true)) {
+        // The device keeps the pair it had, which the server still accepts.
+        changeLoginButtonState(true);
+        plat::debugLog("ERROR: " + r.error());
+        return;
+    }
+    plat::Settings& s = plat::settings();
+    if (!plat::credentials().store(token)) {
+        plat::debugLog("ERROR: the remembered sign-in could not be kept on this device");
+        return;
+    }
+    s.setInt("RememberLogin", 1);
+    s.setInt("glyphwright", id);
+    s.save();
+    plat::debugLog("SUCCESS: ");
 }
 
 void MainMenuManager::forgetRememberedSignIn() {

@@ -7,16 +7,21 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "frontend/game_server.h"
 #include "frontend/game_status.h"
+#include "frontend/scenes.h"
 #include "frontend/server_answers.h"
+#include "model/level_manager.h"
 #include "model/opponent_status.h"
 #include "model/player_status.h"
+#include "platform/audio.h"
 #include "platform/games_services.h"
+#include "platform/input.h"
 #include "platform/runner.h"
 #include "platform/services.h"
 #include "platform/web_curl.h"
@@ -174,6 +179,33 @@ class ServerFixture : public ::testing::Test {
         AllGlyphwrightData all;
         all.allGlyphwrightData = {h};
         return all;
+    }
+};
+
+// The game's screens on top of the server: sound and input as the game has them, the player
+// tables, the frontend scenes, and a wait for conditions that real transfers make true.
+class ScreenFixture : public ServerFixture {
+  protected:
+    plat::TestAudio audio;
+    plat::EventSystem& input = plat::EventSystem::install(world);
+
+    void SetUp() override {
+        ServerFixture::SetUp();
+        PlayerStatus::loadTables(world.templates());
+        LevelManager::reset();
+        registerFrontendScenes(world);
+    }
+    void TearDown() override {
+        LevelManager::reset();
+        ServerFixture::TearDown();
+    }
+    // Steps frames until the condition holds or the time is up.
+    void runUntil(const std::function<bool()>& done, double seconds = 20) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (!done() && std::chrono::steady_clock::now() < until) {
+            curl->waitForActivity(5);
+            runner.step();
+        }
     }
 };
 

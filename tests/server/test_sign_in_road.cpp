@@ -13,32 +13,16 @@
 
 namespace {
 
-struct SignInRoad : servertest::ServerFixture {
-    plat::TestAudio audio;
-    plat::EventSystem& input = plat::EventSystem::install(world);
-
+struct SignInRoad : servertest::ScreenFixture {
     void SetUp() override {
-        ServerFixture::SetUp();
-        PlayerStatus::loadTables(world.templates());
-        LevelManager::reset();
+        ScreenFixture::SetUp();
         MainMenuManager::appVersion = "test-1";  // the version the test server reports
-        registerFrontendScenes(world);
         for (const char* name : {"TutorialBattle", "Battle"})
             world.registerScene(name, [name](plat::World& w) { w.create(std::string("In") + name); });
     }
     void TearDown() override {
         MainMenuManager::appVersion = GW_VERSION;
-        LevelManager::reset();
-        ServerFixture::TearDown();
-    }
-
-    // Steps frames until the condition holds or the transfers have been quiet for a while.
-    void runUntil(const std::function<bool()>& done, double seconds = 20) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (!done() && std::chrono::steady_clock::now() < until) {
-            curl->waitForActivity(10);
-            runner.step();
-        }
+        ScreenFixture::TearDown();
     }
     MainMenuManager* menu() { return world.findObjectOfType<MainMenuManager>(); }
     // A new start of the game: the player state is gone, the device keeps its settings.
@@ -85,8 +69,10 @@ TEST_F(SignInRoad, RegisterSignOutSignInAgainRestartAndLoadTheSameAccount) {
     send(GameServer::heroCollection());
     LevelManager::reset();
 
-    // Back at the menu, signed in: log out.
-    m = start();
+    // Back at the menu after the tutorial, signed in: log out.
+    world.loadScene("MainMenu");
+    settleRequests();
+    m = menu();
     ASSERT_TRUE(PlayerStatus::loggedIn);
     m->logOut();
     EXPECT_FALSE(PlayerStatus::loggedIn);
@@ -123,11 +109,14 @@ TEST_F(SignInRoad, AGuestAndAGamesServicesPlayerComeBackByThemselves) {
     ASSERT_TRUE(PlayerStatus::loggedIn);
     EXPECT_TRUE(PlayerStatus::userName.empty());
     settleRequests();
+    send(GameServer::heroCollection());  // the first hero, as the tutorial's results save it
+    LevelManager::reset();
     // The guest comes back by itself at the next start.
     const int guest = PlayerStatus::playerId;
     m = start();
-    runUntil([&] { return PlayerStatus::loggedIn; });
+    runUntil([&] { return PlayerStatus::loggedIn && m->playerInfoContainer->activeSelf(); });
     EXPECT_EQ(PlayerStatus::playerId, guest);
+    ASSERT_EQ(world.activeScene(), "MainMenu");
 
     // Games services: the double's proof is what the server checks before it trusts the id.
     m->logOut();
