@@ -6,4 +6,5 @@ void GameStatus::reset() {
     seasonEndDate = plat::DateTime{};
     numberOfCompGamesAllowedPerDay = 5;
     apiUrl.clear();
+    menuNotice.clear();
 }

@@ -18,6 +18,8 @@ class GameStatus {
     // Base address of the server interface ("https://host/api"); every request path is
     // appended to it. Empty until start-up sets it.
     static inline std::string apiUrl;
+    // A notice for the main menu to show once when it opens next (a screen that gave up).
+    static inline std::string menuNotice;
 
     // Back to the state at process start, for tests.
     static void reset();

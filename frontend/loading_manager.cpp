@@ -12,13 +12,8 @@
 #include "platform/world.h"
 
 void LoadingManager::start() {
-    if (!backgrounds.empty() && background)
-        background->sprite = backgrounds[static_cast<std::size_t>(
-            plat::random("cosmetic").range(0, static_cast<int>(backgrounds.size())))];
-    const std::string tip = randomTip();
-    if (hintText) hintText->text = tip;
+    dressScreen(background.get(), backgrounds, hintText.get());
     StartLoading();
-    if (MusicManager* music = MusicManager::find()) music->fadeTo(music->battleMusic);
     // A computer battle: the opponent record names a computer opponent of the player's rating.
     const bool practice = LevelManager::level.has_value() && *LevelManager::level == 0;
     OpponentStatus::opponentId = 0;
@@ -36,23 +31,36 @@ std::string LoadingManager::randomTip() {
 }
 
 void LoadingManager::StartLoading() {
-    startRoutine(loadBattle());
+    startRoutine(holdUntilTap(LevelManager::tutorial ? "TutorialBattle" : LevelManager::area, loadingBar, 0,
+                              loadingText, load_));
 }
 
 float LoadingManager::barFill(float progress) {
     return std::clamp(progress / kReadyProgress, 0.0f, 1.0f);
 }
 
-plat::Routine LoadingManager::loadBattle() {
+void LoadingManager::dressScreen(plat::Image* image, const std::vector<plat::Sprite>& sprites,
+                                 plat::Text* hint) {
+    if (!sprites.empty() && image)
+        image->sprite = sprites[static_cast<std::size_t>(
+            plat::random("cosmetic").range(0, static_cast<int>(sprites.size())))];
+    const std::string tip = randomTip();
+    if (hint) hint->text = tip;
+    if (MusicManager* music = MusicManager::find()) music->fadeTo(music->battleMusic);
+}
+
+plat::Routine LoadingManager::holdUntilTap(std::string scene, plat::Ref<plat::ProgressBar> bar, float from,
+                                           plat::Ref<plat::Text> text,
+                                           std::shared_ptr<plat::SceneLoad>& load) {
     co_await plat::nextFrame();
-    load_ = plat::world().loadSceneAsync(LevelManager::tutorial ? "TutorialBattle" : LevelManager::area);
-    load_->allowSceneActivation = false;
-    while (!load_->isDone) {
-        if (loadingBar) loadingBar->setFill(barFill(load_->progress));
-        if (load_->progress >= kReadyProgress - 1e-6f) {
-            if (loadingText) loadingText->text = "Press Anywhere to Continue";
+    load = plat::world().loadSceneAsync(scene);
+    load->allowSceneActivation = false;
+    while (!load->isDone) {
+        if (bar) bar->setFill(from + (1 - from) * barFill(load->progress));
+        if (load->progress >= kReadyProgress - 1e-6f) {
+            if (text) text->text = "Press Anywhere to Continue";
             const plat::EventSystem* input = plat::EventSystem::current();
-            if (input && input->pointerPressedThisFrame()) load_->allowSceneActivation = true;
+            if (input && input->pointerPressedThisFrame()) load->allowSceneActivation = true;
         }
         co_await plat::nextFrame();
     }

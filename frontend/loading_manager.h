@@ -8,6 +8,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/asset.h"
@@ -42,9 +43,18 @@ class LoadingManager : public plat::Component {
     // "Tip: " and one of the loading tips, drawn uniformly.
     static std::string randomTip();
 
+    // What every loading screen does as it opens: a background drawn from `backgrounds`, a tip,
+    // and the music faded to the battle clip.
+    static void dressScreen(plat::Image* background, const std::vector<plat::Sprite>& backgrounds,
+                            plat::Text* hint);
+    // Loads `scene` in the background with its activation held (the load in `load`). The bar
+    // climbs from `from` to full with the load's progress; once the scene is ready the text says
+    // "Press Anywhere to Continue" and a press lets the scene in.
+    static plat::Routine holdUntilTap(std::string scene, plat::Ref<plat::ProgressBar> bar, float from,
+                                      plat::Ref<plat::Text> text, std::shared_ptr<plat::SceneLoad>& load);
+
     const std::shared_ptr<plat::SceneLoad>& sceneLoad() const { return load_; }
 
   private:
-    plat::Routine loadBattle();
     std::shared_ptr<plat::SceneLoad> load_;
 };

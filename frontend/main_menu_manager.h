@@ -58,6 +58,7 @@
 #include "platform/web.h"
 
 class MusicManager;
+class NotificationBanner;
 
 // What the menu needs of the profile level-up popup (built with the battle results).
 class LevelUpPopup {
@@ -192,6 +193,8 @@ class MainMenuManager : public plat::Component, public MenuScrollButtons {
     plat::Ref<plat::SceneObject> seasonRewardManager;   // gets "getLatestSeasonHistory"
     plat::Ref<plat::SceneObject> profileRewardManager;  // carries a LevelUpPopup
     bool resetSeasonAfterGivingReward = false;
+    // Shows, once, a notice another screen left in GameStatus::menuNotice (a failed arena search).
+    plat::Ref<NotificationBanner> noticeBanner;
 
     // ------------------------------------------------------------ hub (main_menu_hub.cpp)
     std::vector<plat::Ref<plat::SceneObject>> allGlyphwrights;  // inactive hero template instances
@@ -233,7 +236,9 @@ class MainMenuManager : public plat::Component, public MenuScrollButtons {
     void LogInWithGUID();
     void LogInOrRegisterWithGoogle(const std::string& googleId, const std::string& googleName);
     void RegisterWithGoogle(const std::string& googleId, const std::string& googleName);
-    void saveRememberLoginToken();
+    // Makes a new remembered token, stores it once the server took it, then runs `then`.
+    void saveRememberLoginToken(std::function<void()> then = {});
+    void keepRememberedToken(const plat::WebRequest& r, const std::string& token, int id);
     void setPlayerStatus(const PlayerProfile& playerProfile);
     // Fills GameStatus from the answer; false (with the reason) when its season end is no date.
     bool setGameStatus(const GameData& gameData, std::string* error);

@@ -180,10 +180,12 @@ TEST_F(ModeSelection, ALockedModeIgnoresPressesAndScreensNotBuiltYetAreHidden) {
     closeTutorial();
     press(obj("Modes/Horde"));
     EXPECT_EQ(world.activeScene(), "GameTypeSelection");
-    // The arena search has its layout but not its controller yet, and the campaign map does
-    // not exist: neither button is offered.
-    EXPECT_FALSE(obj("Modes/Arena")->activeSelf());
+    // The campaign map does not exist yet: its button is not offered.
     EXPECT_FALSE(obj("Modes/Campaign")->activeSelf());
+    // The arena card opens the arena search, which asks for an opponent at once.
+    PlayerStatus::apiToken = "tok1";
+    press(obj("Modes/Arena"));
+    EXPECT_TRUE(services.captureLog().contains("Request: GET /findMatch/"));
     // The campaign opens as soon as its scene and its controller exist.
     world.registerScene("CampaignMap", [](plat::World& w) { w.create("InCampaignMap"); });
     open(3);

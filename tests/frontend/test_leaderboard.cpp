@@ -6,7 +6,10 @@
 namespace {
 
 struct Leaderboard : menutest::MenuFixture {
-    Leaderboard() { rootName = "LeaderboardsManager"; }
+    Leaderboard() {
+        rootName = "LeaderboardsManager";
+        PlayerStatus::apiToken = "tok1";
+    }
     std::vector<LeaderboardListItem*> open(const std::string& answer) {
         answers["GET /leaderboards"] = text(answer);
         world.loadScene("Leaderboards");
