@@ -187,7 +187,7 @@ void onAnswer(SimPlayer& p, const plat::WebRequest& r, std::mt19937& random) {
             p.save.playerMMRChange = o.playerChange;
             p.save.opponentMMRChange = shield && p.won ? 0 : o.opponentChange;
             p.save.shieldEndTime = p.won && !shield ? plat::calendar().now().addHours(5) : *shieldEnd;
-            p.rating = o.playerNew;
+            p.rating += o.playerChange;
             p.step = Step::MatchEnd;
             return;
         }

@@ -1,8 +1,7 @@
-// The arena rating after a tutorial, campaign or arena battle: the Elo change (K 32, scale 400, in
-// double precision, truncated toward zero when stored or shown). Only an arena battle stores the
-// new ratings and shows the division change; a computer battle only fills the hidden rating text.
-#include <cmath>
-
+// The arena rating after a tutorial, campaign or arena battle: the change of the arena's rating
+// rule (model/arena_rating.h). Only an arena battle stores the new ratings and shows the division
+// change; a computer battle only fills the hidden rating text.
+#include "model/arena_rating.h"
 #include "model/opponent_status.h"
 #include "model/player_status.h"
 #include "platform/text.h"
@@ -10,9 +9,6 @@
 #include "progression/post_battle_manager.h"
 
 namespace {
-
-constexpr double kK = 32.0;
-constexpr double kScale = 400.0;
 
 std::string divisionText(int division) {
     return division == 0 ? "-" : plat::formatInt(division);
@@ -25,26 +21,20 @@ int PostBattleManager::getDivision(int mmr) {
 }
 
 double PostBattleManager::calculateMatchmakingRatingChange() {
-    const double r = PlayerStatus::matchmakingRating;
-    const double ro = OpponentStatus::matchmakingRating;
-    const double a = std::pow(10.0, r / kScale);
-    const double b = std::pow(10.0, ro / kScale);
-    const double s = victory ? 1.0 : 0.0;
-    const double rNew = r + kK * (s - a / (a + b));
-    const double roNew = ro + kK * ((1.0 - s) - b / (a + b));
-    const int shown = static_cast<int>(std::trunc(rNew - r));
-    const int opponentChange = static_cast<int>(std::trunc(roNew - ro));
+    const ArenaRatingChange c =
+        arenaRatingChange(PlayerStatus::matchmakingRating, OpponentStatus::matchmakingRating, victory);
     if (pveGame) {
         playerMMRChange = 0;
         opponentMMRChange = 0;
-        return shown;
+        return c.player;
     }
-    playerMMRChange = shown;
-    opponentMMRChange = OpponentStatus::activeShield && victory ? 0 : opponentChange;
-    PlayerStatus::matchmakingRating = static_cast<int>(std::trunc(rNew));
+    playerMMRChange = c.player;
+    opponentMMRChange = OpponentStatus::activeShield && victory ? 0 : c.opponent;
+    // Each rating moves by the change shown, so a fractional loss keeps what it showed.
+    PlayerStatus::matchmakingRating += c.player;
     const bool keeps = OpponentStatus::activeShield || (OpponentStatus::opponentId == 0 && victory);
-    if (!keeps) OpponentStatus::matchmakingRating = static_cast<int>(std::trunc(roNew));
-    return shown;
+    if (!keeps) OpponentStatus::matchmakingRating += c.opponent;
+    return c.player;
 }
 
 void PostBattleManager::adjustMatchmakingRating() {

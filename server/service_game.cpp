@@ -445,7 +445,8 @@ Reply GameService::matchEnd(const Call& c) {
         }
         if (!won) return text(409, "The opponent's rating change does not follow from the match.");
         const EloOutcome o = elo(r, ro, *won);
-        const int delta = shield ? 0 : o.opponentNew - ro;
+        // The change the game showed and sent, so both sides keep what the rule says.
+        const int delta = shield ? 0 : o.opponentChange;
         db_.prepare(
                "UPDATE account_data SET matchmaking_rating = min(?1, max(0, matchmaking_rating + ?2)), "
                "last_arena_season = ?3 WHERE account_id = ?4")

@@ -188,13 +188,13 @@ TEST_F(Results, TheArenaRatingMovesByEloAndShowsTheDivisionChange) {
     OpponentStatus::matchmakingRating = 1700;
     OpponentStatus::opponentId = 77;
     finish(false, 6);
-    EXPECT_EQ(PlayerStatus::matchmakingRating, 1492) << "1492.31 truncated";
+    EXPECT_EQ(PlayerStatus::matchmakingRating, 1493) << "1492.31: stored as the -7 shown";
     EXPECT_EQ(pbm().notorietyChangeText->text, "-7");
     EXPECT_EQ(pbm().playerMMRChange, -7);
     EXPECT_EQ(pbm().opponentMMRChange, 7);
     EXPECT_EQ(OpponentStatus::matchmakingRating, 1707);
     const auto save = sentTo("/matchEnd/").at(0);
-    EXPECT_EQ(field(save, "matchmaking_rating"), "1492");
+    EXPECT_EQ(field(save, "matchmaking_rating"), "1493");
     EXPECT_EQ(field(save, "opponent_matchmaking_rating_change"), "7");
 
     EXPECT_FALSE(pbm().newDivisionContainer->activeSelf()) << "still division 6";
