@@ -6,8 +6,10 @@
 #include "frontend/leaderboards_manager.h"
 #include "frontend/loading_manager.h"
 #include "frontend/main_menu_manager.h"
+#include "frontend/matchmaking_manager.h"
 #include "frontend/music_manager.h"
 #include "frontend/screen_gate.h"
+#include "frontend/season_reward_manager.h"
 #include "frontend/tutorial_screens.h"
 #include "frontend/widgets.h"
 #include "platform/object.h"
@@ -35,4 +37,7 @@ void registerFrontendComponents() {
     plat::registerComponent<CompGameManager>();
     plat::registerComponent<LeaderboardsManager>();
     plat::registerComponent<LeaderboardListItem>();
+    plat::registerComponent<MatchmakingManager>();
+    plat::registerComponent<SeasonRewardManager>();
+    plat::registerComponent<ArenaSeasonReward>();
 }
