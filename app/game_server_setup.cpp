@@ -6,7 +6,25 @@
 #include "frontend/game_status.h"
 #include "platform/log.h"
 #include "platform/services.h"
+#include "platform/templates.h"
 #include "platform/web.h"
+
+namespace {
+
+// A lone player on the embedded server still meets opponents in the arena.
+constexpr int kEmbeddedSeedPlayers = 24;
+
+void seedArenaPlayers(gwserver::HttpServer& server) {
+    try {
+        server.service().seedPlayers(
+            kEmbeddedSeedPlayers,
+            gwserver::readSeedRosterFile(plat::defaultContentRoot() + "/server/SeedPlayers.json"));
+    } catch (const std::exception& e) {
+        plat::debugLog(std::string("Game server: no computer-made players: ") + e.what());
+    }
+}
+
+}  // namespace
 
 GameServerSetup setUpGameServer(const std::string& commandLineAddress) {
     GameServerSetup setup;
@@ -34,6 +52,7 @@ GameServerSetup setUpGameServer(const std::string& commandLineAddress) {
                 setup.embedded.reset();
             } else {
                 setup.apiUrl = "http://127.0.0.1:" + std::to_string(port) + "/api";
+                seedArenaPlayers(*setup.embedded);
             }
         } catch (const std::exception& e) {
             setup.problem = std::string("the embedded game server does not start: ") + e.what();

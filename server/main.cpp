@@ -2,6 +2,11 @@
 //
 //   glyphwrights-server [--host 127.0.0.1] [--port 8080] [--db glyphwrights.db] [--threads 16]
 //                       [--client-version V] [--maintenance] [--season-days 28]
+//                       [--seed-players N] [--seed-roster FILE]
+//
+// --seed-players N makes sure computer-made players 1..N exist (accounts nobody signs in to, with
+// stored parties across the rating range, from content/server/SeedPlayers.json or FILE), so a
+// lone player has arena opponents.
 //
 // Players on this machine point their game at it with the setting apiUrl (or GLYPHWRIGHTS_SERVER)
 // "http://127.0.0.1:PORT/api". Listening on another address needs https in front of it (the
@@ -12,6 +17,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/templates.h"
 #include "server/http_server.h"
 
 #ifndef GW_VERSION
@@ -29,7 +35,8 @@ void onSignal(int) {
 [[noreturn]] void usage(const char* why) {
     std::fprintf(stderr,
                  "glyphwrights-server: %s\nusage: glyphwrights-server [--host H] [--port N] [--db FILE] "
-                 "[--threads N] [--client-version V] [--maintenance] [--season-days N]\n",
+                 "[--threads N] [--client-version V] [--maintenance] [--season-days N]\n"
+                 "                           [--seed-players N] [--seed-roster FILE]\n",
                  why);
     std::exit(2);
 }
@@ -48,7 +55,8 @@ int main(int argc, char** argv) {
     config.dbPath = "glyphwrights.db";
     config.clientVersion = GW_VERSION;
     std::string host = "127.0.0.1";
-    int port = 8080, threads = 16;
+    int port = 8080, threads = 16, seedPlayers = 0;
+    std::string seedRoster = plat::defaultContentRoot() + "/server/SeedPlayers.json";
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto value = [&]() -> const char* {
@@ -70,12 +78,21 @@ int main(int argc, char** argv) {
         } else if (a == "--season-days") {
             config.seasonDays = number(value(), "--season-days");
             if (config.seasonDays < 1) usage("--season-days needs at least 1");
+        } else if (a == "--seed-players") {
+            seedPlayers = number(value(), "--seed-players");
+        } else if (a == "--seed-roster") {
+            seedRoster = value();
         } else {
             usage(("unknown argument " + a).c_str());
         }
     }
     try {
         gwserver::HttpServer server(config, threads);
+        if (seedPlayers > 0) {
+            const int made =
+                server.service().seedPlayers(seedPlayers, gwserver::readSeedRosterFile(seedRoster));
+            std::printf("glyphwrights-server: %d computer-made players (%d new)\n", seedPlayers, made);
+        }
         const int bound = server.start(host, port);
         if (bound < 0) {
             std::fprintf(stderr, "glyphwrights-server: cannot listen on %s:%d\n", host.c_str(), port);

@@ -24,6 +24,7 @@
 #include <semaphore>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/calendar.h"
 #include "server/crypto.h"
@@ -53,6 +54,8 @@ struct ServiceConfig {
     std::function<void(std::string_view)> log;
 };
 
+struct SeedRoster;
+
 class GameService {
   public:
     explicit GameService(ServiceConfig config);
@@ -62,6 +65,10 @@ class GameService {
     Reply handle(std::string_view method, std::string_view target, std::string_view body);
 
     const ServiceConfig& config() const { return config_; }
+
+    // Adds the computer-made players 1..count that do not exist yet (seed_players.cpp); returns
+    // how many it made.
+    int seedPlayers(int count, const SeedRoster& roster);
 
     static constexpr int kMaxRating = 10000;
     static constexpr int kMaxLevel = 20;
@@ -139,6 +146,18 @@ std::string checkRuneData(std::string_view json);
 // Also tells whether the collection has a party member.
 std::string checkGlyphwrightData(std::string_view json, bool* hasParty);
 std::string checkLevelData(std::string_view json);
+
+// What the computer-made players are made of: names, parties of one to three hero names (as the
+// game's heroes are named), and the rating range they spread over evenly. Read from JSON
+// ({"names", "parties", "lowestRating", "highestRating"}); throws std::exception when malformed.
+struct SeedRoster {
+    std::vector<std::string> names;
+    std::vector<std::vector<std::string>> parties;
+    int lowestRating = 0;
+    int highestRating = 0;
+};
+SeedRoster readSeedRoster(std::string_view json);
+SeedRoster readSeedRosterFile(const std::string& path);
 
 // The Elo rule of the arena: K 32, scale 400, double precision.
 struct EloOutcome {
