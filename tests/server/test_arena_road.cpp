@@ -116,18 +116,17 @@ TEST_F(ArenaRoad, MatchBattleSaveAndBothRatingsMoveByTheRule) {
     ASSERT_TRUE(battle->gameOver);
     EXPECT_EQ(PlayerStatus::previousOpponentIds().back(), opponent);
 
-    // The results: the rule's changes, stored and saved.
+    // The results: the rule's changes, stored, and the end-of-match save they send.
     auto* results = world.findObjectOfType<PostBattleManager>();
     ASSERT_NE(results, nullptr);
-    const bool won = results->victory;
-    const ArenaRatingChange rule = arenaRatingChange(1500, opponentBefore, won);
-    results->adjustMatchmakingRating();
+    const ArenaRatingChange rule = arenaRatingChange(1500, opponentBefore, results->victory);
+    runUntil([&] { return results->timesStarted() > 0 && curl->inFlight() == 0; });
+    runner.runFor(1);
+    runUntil([&] { return curl->inFlight() == 0; });
     EXPECT_EQ(PlayerStatus::matchmakingRating, 1500 + rule.player);
-    MatchEndSave save{results->playerMMRChange, results->opponentMMRChange, OpponentStatus::shieldExpireTime};
-    ASSERT_EQ(send(GameServer::matchEnd(save))->text(), "Match saved.");
-
     EXPECT_EQ(account().matchmaking_rating, 1500 + rule.player);
-    EXPECT_EQ(ratingOnServer(opponent), opponentBefore + rule.opponent) << (won ? "won" : "lost");
+    EXPECT_EQ(ratingOnServer(opponent), opponentBefore + rule.opponent)
+        << (results->victory ? "won" : "lost");
 }
 
 }  // namespace
