@@ -28,6 +28,8 @@
 #include "platform/preprocessor.h"
 #include "platform/text.h"
 
+class Glyphwright;
+
 #define GW_ABILITY_DECLARE(Class, kind, ...) GW_ABILITY_DECLARE_##kind(Class __VA_OPT__(, ) __VA_ARGS__)
 #define GW_ABILITY_USE(Class, kind, ...) GW_ABILITY_USE_##kind(Class __VA_OPT__(, ) __VA_ARGS__)
 
@@ -113,5 +115,10 @@ inline std::string decimal(double v) {
 inline std::string percentOr(const Ability& a, const char* otherwise) {
     return a.isPercentage ? " percent." : otherwise;
 }
+
+// A heal straight to a unit's health, outside the hit pipeline (no crit, level, rune, healing
+// debuff, passive or talent touches it): health += `heal`, the heal text shows the whole amount,
+// then health is capped at the maximum.
+void directHeal(Glyphwright& unit, int heal);
 
 }  // namespace catalogue

@@ -44,7 +44,7 @@ int checkContent(plat::World& world) {
     int failures = 0;
     for (const char* folder :
          {"abilities", "audio", "creatures", "effects", "heroes", "levels", "player", "projectiles", "runes",
-          "scenes", "skins", "talents", "ui", "units", "widgets"}) {
+          "scenes", "skins", "summons", "talents", "ui", "units", "widgets"}) {
         if (!fs::is_directory(fs::path(root) / folder)) continue;
         try {
             auto templates = world.templates().loadFolder(folder);

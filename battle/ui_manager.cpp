@@ -134,35 +134,41 @@ void UIManager::createSmallGlyphwrightHealthBars(bool skipTeamOne) {
     }
     const auto units = battleManager->activeGlyphwrights;  // a copy: frames are made while walking it
     for (const auto& unitGO : units) {
-        Glyphwright* unit = glyphwrightOf(unitGO.get());
-        if (!unit) continue;
-        const bool teamOne = unit->teamNumber == 1;
-        if (skipTeamOne && teamOne) continue;
-        const plat::Ref<plat::SceneObject>& frameTemplate =
-            teamOne ? playerGlyphwrightUnitFrame : opponentGlyphwrightUnitFrame;
-        const plat::Ref<plat::SceneObject>& container =
-            teamOne ? playerGlyphwrightUnitFrameContainer : opponentGlyphwrightUnitFrameContainer;
-        if (!frameTemplate) {
-            plat::debugLog("The battle screen has no unit frame template for " + unit->displayName);
-            continue;
-        }
-        plat::SceneObject* frame = plat::instantiate(*frameTemplate);
-        frame->transform.localPosition = {};
-        if (UICanvas) frame->transform.localRotation = UICanvas->transform.localRotation;
-        if (plat::Text* name = textAt(*frame, "Name")) name->text = unit->displayName;
-        plat::SceneObject* healthBar = frame->findChild("HealthBar");
-        if (plat::Text* health = textOf(healthBar)) health->text = plat::formatInt(unit->currentHealth);
-        // The unit keeps the bar current from its first frame on; until then it shows the same.
-        if (auto* bar = healthBar ? healthBar->getComponentInChildren<plat::ProgressBar>(true) : nullptr) {
-            bar->setFill(unit->maxHealth > 0
-                             ? static_cast<float>(unit->currentHealth) / static_cast<float>(unit->maxHealth)
-                             : 0.0f);
-        }
-        setRoleIcon(*unitGO, *frame);
-        setAvatarImage(*unitGO, *frame);
-        if (container) frame->setParent(container.get(), false);
-        unit->healthBar = frame;
+        const Glyphwright* unit = glyphwrightOf(unitGO.get());
+        if (!unit || (skipTeamOne && unit->teamNumber == 1)) continue;
+        createUnitFrame(*unitGO);
     }
+}
+
+plat::SceneObject* UIManager::createUnitFrame(plat::SceneObject& glyphwrightGO) {
+    Glyphwright* unit = glyphwrightOf(&glyphwrightGO);
+    if (!unit) return nullptr;
+    const bool teamOne = unit->teamNumber == 1;
+    const plat::Ref<plat::SceneObject>& frameTemplate =
+        teamOne ? playerGlyphwrightUnitFrame : opponentGlyphwrightUnitFrame;
+    const plat::Ref<plat::SceneObject>& container =
+        teamOne ? playerGlyphwrightUnitFrameContainer : opponentGlyphwrightUnitFrameContainer;
+    if (!frameTemplate) {
+        plat::debugLog("The battle screen has no unit frame template for " + unit->displayName);
+        return nullptr;
+    }
+    plat::SceneObject* frame = plat::instantiate(*frameTemplate);
+    frame->transform.localPosition = {};
+    if (UICanvas) frame->transform.localRotation = UICanvas->transform.localRotation;
+    if (plat::Text* name = textAt(*frame, "Name")) name->text = unit->displayName;
+    plat::SceneObject* healthBar = frame->findChild("HealthBar");
+    if (plat::Text* health = textOf(healthBar)) health->text = plat::formatInt(unit->currentHealth);
+    // The unit keeps the bar current from its first frame on; until then it shows the same.
+    if (auto* bar = healthBar ? healthBar->getComponentInChildren<plat::ProgressBar>(true) : nullptr) {
+        bar->setFill(unit->maxHealth > 0
+                         ? static_cast<float>(unit->currentHealth) / static_cast<float>(unit->maxHealth)
+                         : 0.0f);
+    }
+    setRoleIcon(glyphwrightGO, *frame);
+    setAvatarImage(glyphwrightGO, *frame);
+    if (container) frame->setParent(container.get(), false);
+    unit->healthBar = frame;
+    return frame;
 }
 
 void UIManager::setRoleIcon(plat::SceneObject& glyphwrightGO, plat::SceneObject& glyphwrightUnitFrame) {

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "model/battle_screen.h"
 #include "platform/math.h"
 #include "platform/object.h"
 #include "platform/ref.h"
@@ -24,8 +25,8 @@ namespace plat {
 class Camera;
 }
 
-class UIManager : public plat::Component {
-    GW_COMPONENT(UIManager, plat::Component)
+class UIManager : public BattleScreen {
+    GW_COMPONENT(UIManager, BattleScreen)
   public:
     // A battle played without its screen (the headless runner): only what the rules read is
     // kept, the unit frames with their effect icons; no card rows (outside the first battle,
@@ -97,13 +98,15 @@ class UIManager : public plat::Component {
     // One frame per unit of BattleManager::activeGlyphwrights; the player's frames stay when
     // skipTeamOne (a new horde wave), and earlier opponent frames of a horde battle are hidden.
     virtual void createSmallGlyphwrightHealthBars(bool skipTeamOne);
+    // One unit's frame, as above (a summon's, too).
+    plat::SceneObject* createUnitFrame(plat::SceneObject& glyphwrightGO) override;
     void setRoleIcon(plat::SceneObject& glyphwrightGO, plat::SceneObject& glyphwrightUnitFrame);
     void setAvatarImage(plat::SceneObject& glyphwrightGO, plat::SceneObject& glyphwrightUnitFrame);
 
     // ---- the initiative track
     // Destroys the previous drawing, makes a future and a current frame per living unit of the
     // preview order and places the six soonest into the tick slots.
-    virtual void updateInitiativeOrderFrames();
+    void updateInitiativeOrderFrames() override;
     void updateFutureRoundOrder();
     void orderAndDisplayInitiativeFrames();
     // Where orderAndDisplayInitiativeFrames puts frames: for frames whose ticks are

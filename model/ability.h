@@ -154,8 +154,9 @@ class Ability : public plat::Component, public AbilityInterface {
     // Always on the resolver's current target.
     void setHealingDebuff(int numberOfTurns);
     // Strips the current target's buffs, buff flags and guard, and ends the effects whose icons
-    // sit in its "BuffsGrid".
-    void dispelBuffs();
+    // sit in its "BuffsGrid". Returns how many things it stripped: the entries of `buffs` and
+    // each of the flags taunt, enhance, guard, haste and protect that was set.
+    int dispelBuffs();
     bool isActiveGlyphwright(const plat::Ref<plat::SceneObject>& glyphwrightGO) const;
     bool hasResourceCost(int battleClarity) const;
 
@@ -191,9 +192,12 @@ class Ability : public plat::Component, public AbilityInterface {
     std::string getHealOrDamageString() const;
     std::string getCritHealOrDamageString() const;
 
-  private:
-    // Links of one hit, found again by their object names.
+  protected:
+    // Links of one hit, found again by their object names (a step that runs before the pipeline
+    // in a use, or in a class that never runs it, calls this first).
     void findBattleObjects();
+
+  private:
     // The value of an amount after the level factor (and its log line when asked) and the rune.
     double scaledAmount(int amount, const Glyphwright* glyphwright, bool log) const;
 };

@@ -82,6 +82,16 @@ bool AbilityEffect::listHolds(const std::vector<plat::Ref<plat::SceneObject>>& e
     });
 }
 
+void AbilityEffect::stripList(std::vector<plat::Ref<plat::SceneObject>>& list) {
+    // The list is emptied first: a give-back that looks at the holder sees it stripped already.
+    const std::vector<plat::Ref<plat::SceneObject>> stripped = std::move(list);
+    list.clear();
+    for (const auto& o : stripped) {
+        // Only effects under a unit have a holder to give back to.
+        if (AbilityEffect* e = of(o); e && e->effectedGlyphwright) e->giveBackOnStrip();
+    }
+}
+
 Glyphwright& AbilityEffect::holder() {
     if (!effectedGlyphwright) {
         throw plat::MissingReference("effect \"" + abilityEffectName + "\" is not under a unit");

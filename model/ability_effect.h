@@ -16,7 +16,8 @@
 //     DamageAttackerOnHit   end takes `damage` back from `damageAttackerOnHitAmount` (Retaliation)
 //     HealAttackerOnHit     end takes `damage` back from `healAttackerOnHitAmount` (Life Leech)
 // The running totals on the unit are raised by the placing ability; every end takes its own
-// amount back once, however many times a dispel reaches the effect.
+// amount back once, however many times a dispel reaches the effect. A dispel that empties a list
+// (stripList) takes the on-hit amounts back at once, since it runs no end hook of its own.
 #pragma once
 
 #include <string>
@@ -89,8 +90,15 @@ class AbilityEffect : public plat::Component, public AbilityEffectInterface {
     static AbilityEffect* of(const plat::Ref<plat::SceneObject>& effectObject);
     // Whether a unit's buffs or debuffs list holds an effect of exactly that name.
     static bool listHolds(const std::vector<plat::Ref<plat::SceneObject>>& effects, std::string_view name);
+    // Empties a unit's buffs or debuffs list for a dispel. The on-hit reactions it held (Life
+    // Leech, Retaliation) take their amounts back from the holder's running totals now: no turn
+    // reaches an effect outside the lists again, so the totals would otherwise stay raised and the
+    // next reaction of that kind would add to what was left. Taken back once, whatever ends later.
+    static void stripList(std::vector<plat::Ref<plat::SceneObject>>& list);
 
   protected:
+    // What a stripped effect gives back to its holder at once; nothing for most kinds.
+    virtual void giveBackOnStrip() {}
     // The holder; throws when the effect was not made under a unit.
     Glyphwright& holder();
     // The battle's controller and resolver by their object names; none outside a battle.
@@ -192,6 +200,9 @@ class DamageAttackerOnHit : public AbilityEffect {
     void applyAbilityEffectEnd() override { removeDamageAttackerOnHitAmount(); }
 
     void removeDamageAttackerOnHitAmount();
+
+  protected:
+    void giveBackOnStrip() override { removeDamageAttackerOnHitAmount(); }
 };
 
 class HealAttackerOnHit : public AbilityEffect {
@@ -205,4 +216,7 @@ class HealAttackerOnHit : public AbilityEffect {
     void applyAbilityEffectEnd() override { removeBonusHealing(); }
 
     void removeBonusHealing();
+
+  protected:
+    void giveBackOnStrip() override { removeBonusHealing(); }
 };

@@ -91,30 +91,26 @@ void Ability::setHealingDebuff(int numberOfTurns) {
     showStatusWord(*target, "Healing Debuff");
 }
 
-void Ability::dispelBuffs() {
+int Ability::dispelBuffs() {
     combatManager = CombatManager::find();
     Glyphwright* t = currentTarget();
-    if (!t) return;
+    if (!t) return 0;
 
-    t->buffs.clear();
-    if (t->taunt) {
-        t->tauntTurns = 0;
-        t->taunt = false;
-    }
-    if (t->isEnhanced) {
-        t->enhancedTurns = 0;
-        t->isEnhanced = false;
-    }
-    if (t->isGuarded) t->isGuarded = false;  // guardedBy stays
-    if (t->isHasted) {
-        t->hasteAmount = 0;
-        t->hastedTurns = 0;
-        t->isHasted = false;
-    }
-    if (t->isProtected) {
-        t->protectedTurns = 0;
-        t->isProtected = false;
-    }
+    int stripped = static_cast<int>(t->buffs.size());
+    AbilityEffect::stripList(t->buffs);
+    // Each flag that was set counts once.
+    auto clear = [&](bool& flag, int* turns) {
+        if (!flag) return;
+        flag = false;
+        if (turns) *turns = 0;
+        ++stripped;
+    };
+    clear(t->taunt, &t->tauntTurns);
+    clear(t->isEnhanced, &t->enhancedTurns);
+    clear(t->isGuarded, nullptr);  // guardedBy stays
+    if (t->isHasted) t->hasteAmount = 0;
+    clear(t->isHasted, &t->hastedTurns);
+    clear(t->isProtected, &t->protectedTurns);
 
     plat::SceneObject* grid = t->healthBar ? t->healthBar->findChild("BuffsGrid") : nullptr;
     if (grid) {
@@ -129,6 +125,7 @@ void Ability::dispelBuffs() {
         }
     }
     showStatusWord(*t, "Dispelled");
+    return stripped;
 }
 
 bool Ability::isActiveGlyphwright(const plat::Ref<plat::SceneObject>& glyphwrightGO) const {

@@ -49,13 +49,13 @@ class Catalogue : public ::testing::Test {
     }
 
     // A unit that has had its first frame: full health from originalHealth, then `health`.
-    Glyphwright& unit(const std::string& name, int team, int health, int maxHealth = 300) {
+    Glyphwright& unit(const std::string& name, int team, int health, int maxHealth = 300, int level = 1) {
         plat::SceneObject* o = w.create(name);
         o->tag = "Glyphwright";
         auto* g = o->addComponent<Glyphwright>();
         g->displayName = name;
         g->teamNumber = team;
-        g->level = 1;
+        g->level = level;
         g->originalHealth = maxHealth;
         bm->activeGlyphwrights.emplace_back(o);
         run.step();
@@ -78,7 +78,38 @@ class Catalogue : public ::testing::Test {
         static_cast<AbilityInterface&>(a).useAbility();
     }
 
+    // An ability of class T under `owner`, equipped, made by hand with only the numbers a case
+    // gives it (no balance numbers of content/).
+    template <class T>
+    T& ability(Glyphwright& owner, int damage, const std::string& type = "offense") {
+        plat::SceneObject* o = w.create(T::staticClassInfo().name, &owner.gameObject());
+        T* a = o->template addComponent<T>();
+        a->abilityName = T::staticClassInfo().name;
+        a->damage = damage;
+        a->type = type;
+        owner.selectedAbilities.emplace_back(o);
+        return *a;
+    }
+
+    // An effect object of kind T under `holder`, listed in its buffs or debuffs.
+    template <class T>
+    T& effect(Glyphwright& holder, const std::string& name, EffectList list, int amount = 0) {
+        plat::SceneObject* o = w.create(name, &holder.gameObject());
+        T* e = o->template addComponent<T>();
+        e->abilityEffectName = name;
+        e->damage = amount;
+        e->activeTurnCount = 3;
+        (list == EffectList::Buffs ? holder.buffs : holder.debuffs).emplace_back(o);
+        return *e;
+    }
+
     plat::ScriptedRandomStream& combatRolls() { return services.randomService().script("combat"); }
+    // Every combat roll scripted was used, and no draw went past the script.
+    void expectAllRollsUsed() {
+        EXPECT_EQ(combatRolls().intsLeft(), 0u);
+        EXPECT_EQ(combatRolls().fallbackDraws(), 0);
+        EXPECT_TRUE(combatRolls().errors().empty());
+    }
     std::size_t floatingTexts() const { return w.findObjectsOfType<CombatText>().size(); }
     // Every floating text shown so far, as it was passed in, oldest first.
     std::vector<std::string> texts() const {

@@ -23,8 +23,6 @@
 #include "platform/world.h"
 #include "support/stepped_battle.h"
 
-using test_support::SteppedBattle;
-
 namespace {
 
 // Plays the unit's basic attack ("<hero> Attack") on the first living enemy.
@@ -51,17 +49,8 @@ class BasicAttackAI : public AIManager {
 };
 
 TEST(Duel, TwoRosterHeroesFightUntilOneFalls) {
-    plat::World w;
-    plat::TestServices services;
-    plat::HeadlessRunner run{w};
-    LevelManager::reset();
-    PlayerStatus::reset();
-    PlayerStatus::experience = 500;
-
-    auto* bm = w.create("BattleManager")->addComponent<SteppedBattle>();
-    auto* cm = w.create("CombatManager")->addComponent<CombatManager>();
-    bm->combatManager = cm;
-    cm->battleManager = bm;
+    test_support::SteppedScene<> scene;
+    auto& [w, services, run, bm, cm] = scene;
     w.instantiate(*w.templates().get("ui/CombatTextManager"));
 
     auto field = [&](const char* hero, int team, float x) -> Glyphwright& {
@@ -117,9 +106,6 @@ TEST(Duel, TwoRosterHeroesFightUntilOneFalls) {
     // Ten for each basic strike, and fifty to the side that lost a unit.
     EXPECT_EQ(cm->playerRunicCharge, 80);
     EXPECT_EQ(cm->opponentRunicCharge, 30);
-
-    LevelManager::reset();
-    PlayerStatus::reset();
 }
 
 }  // namespace
