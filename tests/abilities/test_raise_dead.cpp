@@ -273,5 +273,27 @@ TEST_F(RaiseDeadTest, ASummonsCardLockedByLevelGetsNoButtonAndShiftsNoHandIndex)
     EXPECT_EQ(buttons[1]->positionInHand, 2);
 }
 
+// The shipped data: every battle scene holds both spawn points, and the ability's summon is a unit
+// template with cards of its own.
+TEST(RaiseDeadContent, EveryBattleSceneHoldsBothSummonSpawnPointsAndTheZombieIsAUnit) {
+    for (const char* scene : {"Battle", "TutorialBattle", "Campaign"}) {
+        plat::World w;
+        plat::TestServices services;
+        w.instantiate(*w.templates().get(std::string("scenes/") + scene));
+        for (const char* spawn : {"SpawnLocationTeam1_Summon", "SpawnLocationTeam2_Summon"})
+            EXPECT_TRUE(w.find(spawn)) << scene << " lacks " << spawn;
+    }
+    plat::World w;
+    plat::TestServices services;
+    const plat::SceneObject* raiseDead = w.templates().get("abilities/RaiseDead");
+    const auto* a = raiseDead->getComponent<RaiseDead>();
+    ASSERT_TRUE(a && a->zombieGO);
+    EXPECT_EQ(a->zombieGO->tag, "Glyphwright");
+    const auto* zombie = a->zombieGO->getComponent<Glyphwright>();
+    ASSERT_TRUE(zombie);
+    EXPECT_EQ(zombie->displayName, "Zombie");
+    EXPECT_FALSE(zombie->defaultAbilities.empty());
+}
+
 }  // namespace
 }  // namespace screen_test

@@ -131,6 +131,14 @@ TEST_F(Roster, AnAbilityWhoseTextNamesAHeroBelongsToThatHero) {
         {"ShadyTactics", "Sword Master"},
         {"HolyAura", "Priest"},
         {"ShadowForm", "Priest"},
+        {"Leech", "Mage Hunter"},
+        {"SpellEater", "Mage Hunter"},
+        {"Flagellation", "Cultist"},
+        {"Penance", "Cultist"},
+        {"Repentance", "Cultist"},
+        {"BloodPact", "Blood Knight"},
+        {"ConsumeFlesh", "Abomination"},
+        {"Swipe", "Griffin"},
     };
     const auto byName = units();
     for (const auto& [type, hero] : named) {

@@ -68,7 +68,9 @@ struct Design {
 struct Hero {
     std::string name;
     std::vector<std::pair<std::string, Design>> skins;  // "Default" first
-    bool creature = false;  // a campaign creature: its pictures live under creatures/, not heroes/
+    // Where its portraits go: heroes/, creatures/ for a campaign creature, summons/ for a unit an
+    // ability raises.
+    const char* folder = "heroes";
 };
 
 std::vector<Hero> heroes() {
@@ -182,27 +184,33 @@ std::vector<Hero> heroes() {
          {{"Default",
            {Head::MushroomCap, Weapon::None, Body::Stem, "#c8322a", "#f4ece0", "#8a2a1a", "#efe4cc",
             "#efe4cc", "#9aa0a8", "#ff4a2a", 0.9}}},
-         true},
+         "creatures"},
         {"GlowingMushroom",
          {{"Default",
            {Head::MushroomCap, Weapon::None, Body::Stem, "#6a3aa0", "#c8ffea", "#3a1a6a", "#e0dcf0",
             "#e0dcf0", "#9aa0a8", "#b88aff", 0.9}}},
-         true},
+         "creatures"},
         {"GreenImp",
          {{"Default",
            {Head::ImpHorns, Weapon::Orb, Body::Imp, "#3a2a1a", "#e0ffc0", "#2a5a1a", "#5aa03a", "#3a6a22",
             "#9aa0a8", "#9aff6a", 0.75}}},
-         true},
+         "creatures"},
         {"Griffin",
          {{"Default",
            {Head::Hood, Weapon::None, Body::Griffin, "#c8a060", "#f0c030", "#8a6a3a", "#f0ece0", "#a07a40",
             "#3a2a0a", "#ffe080"}}},
-         true},
+         "creatures"},
         {"Imp",
          {{"Default",
            {Head::ImpHorns, Weapon::Claws, Body::Imp, "#2a1a14", "#ffd040", "#6a1a10", "#c0402a", "#7a2418",
             "#e8e0d0", "#ffd040", 0.75}}},
-         true},
+         "creatures"},
+        // Raise Dead's summon: a rotting brute in rags, bare-handed.
+        {"Zombie",
+         {{"Default",
+           {Head::Brute, Weapon::Claws, Body::Bare, "#5a5a48", "#8a7a5a", "#3a3a2e", "#8aa07a", "#4a4a3a",
+            "#c8c0a8", "#b8ff7a", 0.95}}},
+         "summons"},
         {"Necromancer",
          {{"Default",
            {Head::Cowl, Weapon::Scythe, Body::Robe, "#2a2a3a", "#8aff9a", "#15151f", "#c8c0b0", "#101018",
@@ -738,7 +746,7 @@ std::string portrait(const Design& d, bool framed) {
 
 void drawHeroes(const fs::path& root) {
     for (const Hero& h : heroes()) {
-        const char* folder = h.creature ? "creatures" : "heroes";
+        const char* folder = h.folder;
         for (const auto& [skin, design] : h.skins) {
             std::string error;
             std::optional<plat::Picture> s = sheet(design, &error);
