@@ -1,6 +1,7 @@
 #include "abilities/flag_abilities.h"
 
 #include "abilities/catalogue.h"
+#include "model/ability_effect.h"
 #include "model/battle_controller.h"
 #include "model/combat_manager.h"
 #include "model/glyphwright.h"
@@ -247,7 +248,7 @@ void Phase::useAbility() {
     setStealth();
 }
 void Phase::removeDebuffs(Glyphwright& unit) {
-    unit.debuffs.clear();
+    AbilityEffect::stripList(unit.debuffs);
     unit.healingDebuff = false;
     unit.stunned = false;
     unit.isMarked = false;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "abilities/dispel_abilities.h"
+#include "abilities/flag_abilities.h"
 #include "abilities/plain_abilities.h"
 #include "family_fixture.h"
 #include "model/ability_effect_icon.h"
@@ -207,6 +208,15 @@ TEST_F(Family, AStrippedLifeLeechOrRetaliationGivesItsAmountBackOnce) {
     combatRolls().pushInts({99});
     play(caster, cleanse, ally);
     EXPECT_EQ(ally.healAttackerOnHitAmount, 0);
+    // Phase clears the debuffs the same way.
+    effect<HealAttackerOnHit>(ally, AbilityEffect::kLifeLeech, EffectList::Debuffs, -4);
+    ally.healAttackerOnHitAmount = -4;
+    Phase& phase = ability<Phase>(caster, 0, "defense");
+    phase.numberOfTurns = 1;
+    combatRolls().pushInts({99});
+    play(caster, phase, ally);
+    EXPECT_EQ(ally.healAttackerOnHitAmount, 0);
+    EXPECT_TRUE(ally.debuffs.empty());
 
     // A Retaliation whose icon sits in the buff grid: the dispel ends it through the icon as
     // well, and the amount still comes back only once.
