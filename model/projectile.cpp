@@ -41,9 +41,11 @@ void collectTrails(const plat::SceneObject& o, std::vector<plat::SceneObject*>& 
 }
 }  // namespace
 
-bool collidersOverlap(const plat::Collider2D& a, const plat::Collider2D& b) {
+bool collidersOverlap(const plat::Collider2D& a, const plat::Collider2D& b, float sweptX) {
     const Box x = worldBox(a);
-    const Box y = worldBox(b);
+    Box y = worldBox(b);
+    y.cx -= sweptX / 2;
+    y.hx += std::fabs(sweptX) / 2;
     return std::fabs(x.cx - y.cx) <= x.hx + y.hx && std::fabs(x.cy - y.cy) <= x.hy + y.hy;
 }
 
@@ -110,7 +112,8 @@ void projectileScript::update() {
     plat::SceneObject& moved = body ? body->gameObject() : gameObject();
     const float step = (moveRight ? speed : -speed) * plat::deltaTime();
     moved.setPosition(moved.position() + plat::Vec3{step, 0, 0});
-    if (m_Collider && m_Collider2 && collidersOverlap(*m_Collider, *m_Collider2)) hit();
+    // A long frame (a headless battle jumping the clock) can carry the shot past its target.
+    if (m_Collider && m_Collider2 && collidersOverlap(*m_Collider, *m_Collider2, step)) hit();
 }
 
 void projectileScript::hit() {

@@ -72,5 +72,6 @@ class ProjectileTrigger : public plat::Component {
     GW_COMPONENT(ProjectileTrigger, plat::Component)
 };
 
-// True when the world boxes of the two colliders overlap (touching counts).
-bool collidersOverlap(const plat::Collider2D& a, const plat::Collider2D& b);
+// True when the world boxes of the two colliders overlap (touching counts). With `sweptX`, b's box
+// covers the stretch it moved along x to reach where it is, so a long step cannot skip a.
+bool collidersOverlap(const plat::Collider2D& a, const plat::Collider2D& b, float sweptX = 0);

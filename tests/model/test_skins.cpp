@@ -182,6 +182,21 @@ TEST_F(ProjectileTest, TeamOneShotFliesRightToItsTargetAndVanishes) {
     EXPECT_EQ(target->currentHealth, 0);  // the flight itself deals nothing
 }
 
+// A frame long enough to carry the shot from before its target to beyond it still hits, either way.
+TEST_F(ProjectileTest, AShotCarriedPastItsTargetInOneFrameHits) {
+    for (int team : {1, 2}) {
+        build(team, team == 1 ? 0.0f : 5.0f, team == 1 ? 5.0f : 0.0f, arrow);
+        launcher->SpawnProjectile();
+        plat::Ref<plat::SceneObject> shotObject = &shotInFlight()->gameObject();
+        runner.step(1);
+        w.stepFrame(plat::World::secondsToNanos(2.0));  // 16 units at 8 per second
+        EXPECT_FALSE(shotObject) << "team " << team;
+        w.destroy(&shooter->gameObject());
+        w.destroy(&target->gameObject());
+        runner.step(1);
+    }
+}
+
 TEST_F(ProjectileTest, TeamTwoShotSpawnsMirroredAndFliesLeft) {
     build(2, 5, 0, arrow);
     animated->sendMessage("SpawnProjectile");
