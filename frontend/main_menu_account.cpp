@@ -20,10 +20,10 @@ void show(const plat::Ref<plat::SceneObject>& o, bool on) {
     if (o) o->setActive(on);
 }
 
-// A date of the account record; a text that is no date fails the load with a message that
-// names the field.
+// A date of the account record, in the one text the game and the server write (MM/dd/yyyy); a
+// text that is no such date fails the load with a message that names the field.
 plat::DateTime accountDate(const std::string& text, const char* field) {
-    std::optional<plat::DateTime> d = plat::DateTime::parse(text);
+    std::optional<plat::DateTime> d = plat::DateTime::parseShortDate(text);
     if (!d) throw ServerAnswerError(std::string(field) + " \"" + text.substr(0, 40) + "\" is not a date");
     return *d;
 }

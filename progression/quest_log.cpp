@@ -3,6 +3,7 @@
 // quest_manager.cpp.
 #include <algorithm>
 
+#include "frontend/main_menu_manager.h"
 #include "model/player_status.h"
 #include "platform/log.h"
 #include "platform/services.h"
@@ -145,7 +146,7 @@ void QuestManager::addNotice(const std::string& text, int fontSize) {
 
 // ---------------------------------------------------------------- collecting and abandoning
 
-bool QuestManager::collectQuest(int questId) {
+bool QuestManager::collectQuest(int questId, MainMenuManager* mainMenu) {
     auto record = activeRecordOf(questId);
     const Quest* quest = questAt(questId);
     if (record == PlayerStatus::activeQuests().end() || !quest) {
@@ -161,9 +162,15 @@ bool QuestManager::collectQuest(int questId) {
     completeQuestAnimations(quest->reward, quest->runePowerReward);
     PlayerStatus::currency += quest->reward;
     PlayerStatus::competitivePoints += quest->runePowerReward;
-    PlayerStatus::experience += quest->experience;
+    // The level-up's runes and unlock token are part of the account values the collection sends.
+    if (mainMenu) {
+        mainMenu->adjustProfileExperience(quest->experience);
+    } else {
+        PlayerStatus::experience += quest->experience;
+    }
     pending().push_back(*record);
     PlayerStatus::activeQuests().erase(record);
+    if (mainMenu) mainMenu->loadRunes();
     createQuestItems();
     saveRewards();
     return true;
@@ -263,8 +270,8 @@ plat::Routine QuestManager::FadeOut() {
 // ---------------------------------------------------------------- a row
 
 void QuestItemButton::describe(plat::ClassBuilder<QuestItemButton>& b) {
-    GW_FIELDS(b, questManager, completeButton, abandonButton, progressText, questDescription, questReward,
-              questExperience, questId);
+    GW_FIELDS(b, questManager, mainMenuManager, completeButton, abandonButton, progressText, questDescription,
+              questReward, questExperience, questId);
     b.method("onClick", &QuestItemButton::onClick);
     b.method("abandonClick", &QuestItemButton::abandonClick);
 }
@@ -278,6 +285,10 @@ void QuestItemButton::start() {
     if (!questManager) {
         if (plat::SceneObject* o = world().find("QuestManager"))
             questManager = o->getComponent<QuestManager>();
+    }
+    if (!mainMenuManager) {
+        if (plat::SceneObject* o = world().find("MainMenuManager"))
+            mainMenuManager = o->getComponent<MainMenuManager>();
     }
 }
 
@@ -296,7 +307,7 @@ void QuestItemButton::show(const QuestData& record, const Quest& quest) {
 
 void QuestItemButton::onClick() {
     plat::debugLog("Complete Quest");
-    if (questManager) questManager->collectQuest(questId);
+    if (questManager) questManager->collectQuest(questId, mainMenuManager.get());
 }
 
 void QuestItemButton::abandonClick() {

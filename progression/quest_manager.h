@@ -38,6 +38,8 @@
 #include "platform/ref.h"
 #include "platform/routine.h"
 
+class MainMenuManager;
+
 namespace plat {
 class Text;
 }
@@ -119,8 +121,10 @@ class QuestManager : public plat::Component {
 
     // ---- collecting and abandoning (quest_log.cpp)
     // Collects the first active record of the catalogue index: only when the record exists and
-    // its progress has reached the goal; otherwise nothing happens. Returns whether it did.
-    bool collectQuest(int questId);
+    // its progress has reached the goal; otherwise nothing happens. Returns whether it did. The
+    // main menu's controller pays the profile experience (with its level-up and popup) and
+    // refreshes the counters; without one (a test) the experience is only added.
+    bool collectQuest(int questId, MainMenuManager* mainMenu = nullptr);
     // Abandons the first active record of the catalogue index; nothing without one.
     bool abandonQuestOf(int questId);
 
@@ -162,6 +166,7 @@ class QuestItemButton : public plat::Component {
     GW_COMPONENT(QuestItemButton, plat::Component)
   public:
     plat::Ref<QuestManager> questManager;         // found at start: "QuestManager"
+    plat::Ref<MainMenuManager> mainMenuManager;   // found at start: "MainMenuManager"
     plat::Ref<plat::SceneObject> completeButton;  // the collect button, shown at the goal
     plat::Ref<plat::SceneObject> abandonButton;
     plat::Ref<plat::Text> progressText;

@@ -63,8 +63,9 @@ TEST_F(AccountLoad, AReturningAccountFillsThePlayerStateAndOpensTheMenu) {
     EXPECT_EQ(PlayerStatus::abilityUnlockTokens, 2);
     EXPECT_EQ(PlayerStatus::runeData.commonRunes, 4);
     EXPECT_EQ(PlayerStatus::seasonEndDate, (plat::DateTime{2026, 2, 1}));
-    // An empty last-quest date is yesterday at this time.
-    EXPECT_EQ(PlayerStatus::lastQuestReceivedDate, (plat::DateTime{2025, 12, 31, 12, 0, 0}));
+    // An empty last-quest date counts as yesterday: the day's quest is drawn at once.
+    EXPECT_EQ(PlayerStatus::lastQuestReceivedDate, services.fixedCalendar().today());
+    EXPECT_EQ(PlayerStatus::activeQuests().size(), 1u);
     EXPECT_TRUE(PlayerStatus::allLevelData.allLevelData.empty());
     // The menu: the party in order, the profile panel, the counters, the strength.
     EXPECT_TRUE(shown("Canvas/Menu"));
@@ -154,8 +155,9 @@ TEST_F(AccountLoad, TheSeasonCheckStartsAndTheSeasonCloseResetsTheRating) {
 
 TEST_F(AccountLoad, TheDailyArenaCounterResetsAtMidnightOnce) {
     // The stored deadline is the coming midnight: at 23:59 nothing happens.
+    // Level 1 draws no daily quest, so the counter's update is the only one.
     services.fixedCalendar().set({2026, 1, 1, 23, 59, 0});
-    signInWith(accountJson(5, 4, partyJson({"Priest"}), "01/02/2026"));
+    signInWith(accountJson(5, 1, partyJson({"Priest"}), "01/02/2026"));
     EXPECT_EQ(PlayerStatus::dailyCompetitiveGames, 3);
     EXPECT_FALSE(sent("PUT /account-data/5"));
 
@@ -204,6 +206,13 @@ TEST_F(AccountLoad, AFailedLoadLeavesNoHalfFilledPlayerAndGivesThePanelBack) {
              return a.replace(a.find("02/01/2026"), 10, "someday");
          }(),
          "ERROR: current_season_end_date \"someday\" is not a date"},
+        {"quest date in another text than MM/dd/yyyy",
+         [] {
+             std::string a = accountJson(5, 4, partyJson({"Priest"}));
+             const std::string key = R"("last_quest_received_date":"")";
+             return a.replace(a.find(key), key.size(), R"("last_quest_received_date":"2026-01-01")");
+         }(),
+         "ERROR: last_quest_received_date \"2026-01-01\" is not a date"},
         {"hero record that is no object", accountJson(5, 4, "[1,2]"), "ERROR GETTING ACCOUNT INFO 2"},
     };
     for (const Case& c : cases) {

@@ -24,7 +24,11 @@ const std::string kHeroes =
 struct SeasonReward : menutest::MenuFixture {
     SeasonReward() {
         answers["POST /loginWithToken"] = text(profileJson(5, "ada"));
-        answers["GET /account-data/5"] = text(accountJson(5, 4, kHeroes));
+        // The day's quest was drawn already, so the season's saves are the only account updates.
+        std::string account = accountJson(5, 4, kHeroes);
+        const std::string noDate = R"("last_quest_received_date":"")";
+        account.replace(account.find(noDate), noDate.size(), R"("last_quest_received_date":"01/01/2026")");
+        answers["GET /account-data/5"] = text(account);
         answers["PUT /setSeasonHistoryReceivedRewardTrue/"] = text("Season reward marked received.");
     }
     // A new start of the game that signs player 5 in and loads the account.

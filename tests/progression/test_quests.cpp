@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "frontend/game_status.h"
+#include "frontend/main_menu_manager.h"
+#include "frontend/menu_fixture.h"
 #include "model/player_status.h"
 #include "platform/runner.h"
 #include "platform/services.h"
@@ -289,6 +291,29 @@ TEST_F(Quests, CollectingPaysOnceAndSavesRewardAndCompletionInOneRequest) {
     EXPECT_FALSE(compFlash->activeSelf());
 }
 
+// The menu pays the experience with its level-up; the collection sends what the level-up gave.
+TEST_F(Quests, ALevelUpFromAQuestTravelsWithTheCollection) {
+    PlayerStatus::loadTables(w.templates());
+    PlayerStatus::level = 2;
+    PlayerStatus::experience = PlayerStatus::profileLevelArray[3] - 1;
+    plat::SceneObject* menuObject = w.create("MainMenuManager");
+    menuObject->setActive(false);  // its sign-in start is not wanted here
+    auto* menu = menuObject->addComponent<MainMenuManager>();
+    hold("Win 3 battles", 3);
+    ASSERT_TRUE(manager->collectQuest(indexOf("Win 3 battles"), menu));
+    EXPECT_EQ(PlayerStatus::level, 3);
+    EXPECT_EQ(PlayerStatus::experience,
+              PlayerStatus::profileLevelArray[3] - 1 + quest("Win 3 battles").experience);
+    run.step();
+    run.step();
+    const auto sent = sentTo("/quest-data/");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(field(sent[0], "level"), "3");
+    EXPECT_EQ(field(sent[0], "experience"), std::to_string(PlayerStatus::experience));
+    EXPECT_EQ(field(sent[0], "rune_data"), plat::toJson(PlayerStatus::runeData));
+    EXPECT_GT(PlayerStatus::runeData.uncommonRunes, 0) << "the level-3 reward";
+}
+
 TEST_F(Quests, NothingIsCollectedBelowTheGoalOrWithoutARecord) {
     hold("Win 3 battles", 2);
     EXPECT_FALSE(manager->collectQuest(indexOf("Win 3 battles")));
@@ -373,5 +398,60 @@ TEST_F(Quests, AbandoningPaysNothingAndTellsTheServer) {
     EXPECT_EQ(field(sent[0], "abandon"), "1");
     EXPECT_EQ(services.captureLog().count("Abandon Quest"), 3u) << "the row, the request and its answer";
 }
+
+// ---------------------------------------------------------------- on the main menu
+
+namespace menu_quests {
+
+struct MenuQuests : menutest::MenuFixture {
+    void signIn(int level, const std::string& quests) {
+        answers["POST /loginWithToken"] = text(menutest::profileJson(5, "ada"));
+        answers["GET /account-data/5"] =
+            text(menutest::accountJson(5, level, menutest::partyJson({"Priest"})));
+        answers["GET /quest-data/5"] = text(quests);
+        answers["POST /quest-data/"] = text("{}");
+        rememberPlayer(5, "old-token");
+        openMenu();
+    }
+    std::vector<plat::SceneObject*> rows() {
+        std::vector<plat::SceneObject*> out;
+        for (plat::SceneObject* c : obj("Canvas/QuestLog/Quests")->children())
+            if (c->activeSelf() && c->getComponent<QuestItemButton>()) out.push_back(c);
+        return out;
+    }
+};
+
+TEST_F(MenuQuests, TheAccountLoadDrawsTheDaysQuestAndTheLogCollectsIt) {
+    services.randomService().script("quests").pushInts({6});
+    signIn(4, R"([{"id":3,"account_id":5,"quest_id":0,"progress":3}])");
+    ASSERT_EQ(PlayerStatus::activeQuests().size(), 2u) << "the stored quest and the day's draw";
+    EXPECT_EQ(PlayerStatus::activeQuests()[1].quest_id, 6);
+    EXPECT_TRUE(sent("POST /quest-data/"));
+
+    press("Canvas/Menu/MainMenuContainer/Column/Quests");
+    ASSERT_TRUE(shown("Canvas/QuestLog"));
+    ASSERT_EQ(rows().size(), 2u);
+    const int gold = PlayerStatus::currency;
+    const auto& win = *world.find("QuestManager")->getComponent<QuestManager>()->questAt(0);
+    press("Canvas/QuestLog/Quests/" + rows()[0]->name + "/Collect");
+    EXPECT_EQ(PlayerStatus::currency, gold + win.reward);
+    EXPECT_EQ(menu()->currency->text, std::to_string(gold + win.reward)) << "the counter follows";
+    EXPECT_TRUE(shown("Canvas/Menu/MainMenuContainer/Counters/GoldCounter/QuestFlash"));
+    EXPECT_EQ(rows().size(), 1u);
+    const auto* collected = lastSent("POST /quest-data/");
+    ASSERT_NE(collected, nullptr);
+    EXPECT_EQ(formValue(*collected, "quest_id"), "0");
+    EXPECT_EQ(formValue(*collected, "currency"), std::to_string(gold + win.reward));
+}
+
+TEST_F(MenuQuests, ALevelOnePlayerSeesTheLevelNotice) {
+    signIn(1, "[]");
+    EXPECT_TRUE(PlayerStatus::activeQuests().empty());
+    plat::SceneObject* list = obj("Canvas/QuestLog/Quests");
+    ASSERT_EQ(list->children().size(), 1u);
+    EXPECT_EQ(list->children()[0]->getComponent<plat::Text>()->text, "Reach Level 2 to unlock daily quests!");
+}
+
+}  // namespace menu_quests
 
 }  // namespace
