@@ -17,6 +17,7 @@
 #include "platform/camera.h"
 #include "platform/input.h"
 #include "platform/log.h"
+#include "platform/sdl/scaled_pictures.h"
 #include "platform/sdl/text_layout.h"
 #include "platform/sprite.h"
 #include "platform/templates.h"
@@ -165,8 +166,10 @@ struct SdlRenderer::Impl {
     struct Texture {
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0;
-        bool opaque = false;  // no see-through texel: drawn untinted it needs no blending
+        bool opaque = false;            // no see-through texel: drawn untinted it needs no blending
+        SDL_Surface* pixels = nullptr;  // software drawing: the picture, to scale copies from
     };
+    ScaledPictures scaled;
     // Blending a full-screen picture costs a software renderer several milliseconds; an opaque
     // picture drawn at full alpha is copied instead, which looks the same.
     static void setTint(const Texture& t, SDL_Color c) {
@@ -208,9 +211,12 @@ struct SdlRenderer::Impl {
     ~Impl() { release(); }
 
     void releaseDrawing() {
-        for (auto& [_, t] : textures)
+        for (auto& [_, t] : textures) {
             if (t.texture) SDL_DestroyTexture(t.texture);
+            if (t.pixels) SDL_FreeSurface(t.pixels);
+        }
         textures.clear();
+        scaled.clear();
         for (auto& [_, t] : live)
             if (t.texture.texture) SDL_DestroyTexture(t.texture.texture);
         live.clear();
@@ -325,7 +331,15 @@ struct SdlRenderer::Impl {
         std::string file = (std::filesystem::path(root) / path).string();
         if (SDL_Surface* loaded = IMG_Load(file.c_str())) {
             t.opaque = isOpaque(loaded);
-            t.texture = SDL_CreateTextureFromSurface(renderer, loaded);
+            // Software drawing keeps pictures in the target's own format: copied and blended
+            // without converting each pixel, and the scaled copies blend the way SDL does.
+            SDL_Surface* own =
+                software ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+            t.texture = SDL_CreateTextureFromSurface(renderer, own ? own : loaded);
+            if (own && options.scaledCopies && t.texture)
+                t.pixels = own;
+            else if (own)
+                SDL_FreeSurface(own);
             SDL_FreeSurface(loaded);
         }
         if (t.texture) {
@@ -379,9 +393,35 @@ struct SdlRenderer::Impl {
         return {(index % columns) * cw, (index / columns) * ch, cw, ch};
     }
 
+    // Draws the cell `src` of a picture into `dst`, tinted, mirrored by `flip` and turned by
+    // `angle` degrees. A software renderer draws an unturned scaled or mirrored copy from a copy
+    // scaled once (ScaledPictures), at the whole pixels it would have covered itself.
+    void copyPicture(const Texture& t, const SDL_Rect& src, const SDL_FRect& dst, SDL_Color tint, int flip,
+                     double angle) {
+        if (tint.a == 0) return;  // nothing to see
+        if (software && t.pixels && angle == 0) {
+            // The software renderer cuts a copy's corner and size to whole pixels toward zero.
+            const int x = static_cast<int>(dst.x), y = static_cast<int>(dst.y);
+            const int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
+            if (w <= 0 || h <= 0) return;
+            if ((w != src.w || h != src.h || flip) &&
+                scaled.draw(renderer, target, t.texture, t.pixels, src, x, y, w, h, flip, tint, frame))
+                return;
+        }
+        setTint(t, tint);
+        if (flip || angle != 0) {
+            SDL_RenderCopyExF(renderer, t.texture, &src, &dst, angle, nullptr,
+                              static_cast<SDL_RendererFlip>(flip));
+        } else {
+            SDL_RenderCopyF(renderer, t.texture, &src, &dst);
+        }
+    }
+
     void fillRect(const SDL_FRect& r, Color c) {
         SDL_Color k = toSdl(c);
-        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+        if (k.a == 0) return;
+        // An opaque fill needs no blending, and a software renderer fills it far faster.
+        SDL_SetRenderDrawBlendMode(renderer, k.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(renderer, k.r, k.g, k.b, k.a);
         SDL_RenderFillRectF(renderer, &r);
     }
@@ -389,6 +429,7 @@ struct SdlRenderer::Impl {
     void drawMissing(const SDL_FRect& r, const std::string& path, Color tint, float alpha) {
         Color c = hashColor(path);
         c.a = tint.a * alpha;
+        if (alphaByte(c.a) == 0) return;
         fillRect(r, c);
         SDL_Color edge = toSdl({c.r * 0.5f, c.g * 0.5f, c.b * 0.5f, c.a});
         SDL_SetRenderDrawColor(renderer, edge.r, edge.g, edge.b, edge.a);
@@ -511,7 +552,7 @@ struct SdlRenderer::Impl {
     const TextBlock* drawTextBlock(const std::string& text, const std::string& fontPath, int px,
                                    int wrapWidth, TextAnchor align, Color color, float alpha, Rect rect,
                                    bool rich = true) {
-        if (text.empty() || px <= 0) return nullptr;
+        if (text.empty() || px <= 0 || alphaByte(color.a * alpha) == 0) return nullptr;
         const TextBlock* b = textBlock(text, fontPath, px, wrapWidth, align, Color32::fromColor(color), rich);
         if (!b) return nullptr;
         SDL_FRect dst{std::round(rect.x + (rect.w - b->w) * anchorX(align)),
@@ -525,6 +566,7 @@ struct SdlRenderer::Impl {
     // Text blocks not drawn for a few seconds go, so changing texts (timers, logs) do not pile up.
     void sweepTexts() {
         if (frame % 120 != 0) return;
+        scaled.sweep(frame);
         for (auto it = texts.begin(); it != texts.end();) {
             if (frame - it->second.lastUsed > 240) {
                 if (it->second.texture) SDL_DestroyTexture(it->second.texture);
@@ -558,21 +600,18 @@ struct SdlRenderer::Impl {
             float rotation = 0;
             for (const SceneObject* p = &o; p; p = p->parent()) rotation += p->transform.localRotation;
             bool fx = sr->flipX != (scale.x < 0), fy = sr->flipY != (scale.y < 0);
-            if (!sr->sprite.valid()) {
-                // Nothing to show: an empty renderer draws nothing, like an unset sprite.
-                continue;
-            }
+            // Nothing to show: an empty renderer draws nothing, like an unset sprite, and a fully
+            // transparent one costs nothing either.
+            if (!sr->sprite.valid() || alphaByte(sr->color.a) == 0) continue;
             const Texture* t = texture(sr->sprite.path);
             if (!t) {
                 drawMissing(dst, sr->sprite.path, sr->color, 1);
                 continue;
             }
             SDL_Rect src = cellOf(*t, sr->sprite.path, &sr->sheet);
-            setTint(*t, toSdl(sr->color));
             int flip = (fx ? SDL_FLIP_HORIZONTAL : 0) | (fy ? SDL_FLIP_VERTICAL : 0);
             // World angles turn anticlockwise; the screen's y points down.
-            SDL_RenderCopyExF(renderer, t->texture, &src, &dst, -rotation, nullptr,
-                              static_cast<SDL_RendererFlip>(flip));
+            copyPicture(*t, src, dst, toSdl(sr->color), flip, -rotation);
         }
     }
 
@@ -587,7 +626,8 @@ struct SdlRenderer::Impl {
             color.b *= 0.55f;
         }
         SDL_FRect dst{item.rect.x, item.rect.y, item.rect.w, item.rect.h};
-        if (dst.w <= 0 || dst.h <= 0) return;
+        // A see-through image (an input blocker) is only a target for presses.
+        if (dst.w <= 0 || dst.h <= 0 || alphaByte(color.a * item.alpha) == 0) return;
         const Texture* t = img.sprite.valid() ? texture(img.sprite.path) : nullptr;
         // A live picture with no frame yet shows the image's colour, not a missing-picture box.
         if (img.sprite.valid() && !t && !LivePictures::isLive(img.sprite.path)) {
@@ -627,12 +667,11 @@ struct SdlRenderer::Impl {
             fillRect(dst, tinted);
             return;
         }
-        setTint(*t, toSdl(tinted));
         // Whole texels: a partly filled bar cuts its picture at the nearest one.
         SDL_Rect cut{static_cast<int>(std::lround(srcF.x)), static_cast<int>(std::lround(srcF.y)),
                      std::max(1, static_cast<int>(std::lround(srcF.w))),
                      std::max(1, static_cast<int>(std::lround(srcF.h)))};
-        SDL_RenderCopyF(renderer, t->texture, &cut, &dst);
+        copyPicture(*t, cut, dst, toSdl(tinted), 0, 0);
     }
 
     // A clockwise sweep from the top, as cooldown and timer dials fill.

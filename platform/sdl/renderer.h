@@ -50,9 +50,12 @@ struct RendererOptions {
     int width = 1280;  // window size in pixels; landscape by default
     int height = 720;
     bool resizable = true;
-    bool hidden = false;      // tests and benchmarks draw without showing a window
-    bool software = false;    // byte-identical pictures under any driver (see above)
-    bool vsync = true;        // hardware renderer only
+    bool hidden = false;    // tests and benchmarks draw without showing a window
+    bool software = false;  // byte-identical pictures under any driver (see above)
+    bool vsync = true;      // hardware renderer only
+    // Software drawing copies scaled and mirrored pictures from copies scaled once (and blends a
+    // see-through one only where it has pixels); off, SDL scales every copy itself.
+    bool scaledCopies = true;
     std::string contentRoot;  // empty: defaultContentRoot()
 };
 

@@ -3,6 +3,10 @@
 // quarter of the 1280x720 reference layout).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+
 #include "test_sdl_fixture.h"
 
 namespace {
@@ -227,6 +231,65 @@ TEST_F(SdlTest, CanvasGroupAlphaFadesImages) {
     image(c, {0, 0, 400, 400}, {255, 255, 255, 255});
     Color32 k = draw().at(50, 50);
     EXPECT_NEAR(k.r, 128, 3);
+}
+
+// Scaled and mirrored pictures are copied from copies scaled once: the picture is exactly the one
+// SDL draws when it scales each copy itself, for opaque, see-through and tinted pictures, a mostly
+// see-through overlay blended only where it has pixels, inside the screen or reaching past it.
+TEST_F(SdlTest, ScaledCopiesDrawWhatSdlScalingDraws) {
+    plat::Picture grad(20, 12);
+    for (int y = 0; y < 12; ++y) {
+        for (int x = 0; x < 20; ++x) {
+            const auto a = static_cast<std::uint8_t>(x < 4 ? 0 : x > 15 ? 255 : 40 + 13 * x);
+            grad.set(x, y,
+                     {static_cast<std::uint8_t>(12 * x), static_cast<std::uint8_t>(20 * y),
+                      static_cast<std::uint8_t>(255 - 9 * x), a});
+        }
+    }
+    ASSERT_TRUE(plat::savePng(grad, (content / "grad.png").string()));
+    plat::Picture rain(64, 36);  // a drop in every few rows: nearly all of it see-through
+    for (int y = 0; y < 36; y += 5) rain.set((y * 7) % 64, y, {200, 210, 255, 190});
+    ASSERT_TRUE(plat::savePng(rain, (content / "rain.png").string()));
+
+    plat::Camera* cam = camera();
+    cam->backgroundColor = {0.2f, 0.3f, 0.1f, 1};
+    sprite("grad.png", {-3.3f, 1.1f, 0}, {5.3f, 2.7f});
+    sprite("grad.png", {8.1f, -2.2f, 0}, {3.7f, 3.1f})->flipX = true;  // reaches past the right edge
+    sprite("grad.png", {0.4f, -3.9f, 0}, {6.2f, 2.9f})->color = {0.8f, 0.6f, 1, 0.7f};
+    sprite("sheet.png", {-6.5f, -3.1f, 0}, {3.3f, 3.3f})->flipY = true;
+    sprite("rain.png", {0, 0, 0}, {20, 11.25f})->sortingOrder = 5;          // larger than the screen
+    auto* tintedRain = sprite("rain.png", {0.3f, -0.2f, 0}, {20, 11.25f});  // the same copy, tinted
+    tintedRain->color = {1, 0.8f, 0.6f, 0.5f};
+    tintedRain->sortingOrder = 6;
+    plat::SceneObject* c = canvas();
+    auto* icon = rect("Icon", c, {70.5f, 30.25f, 183.3f, 101.7f})->addComponent<plat::Image>();
+    icon->sprite.path = "grad.png";
+
+    const plat::Picture once = draw();
+    renderer->close();
+    plat::RendererOptions o;
+    o.width = kWidth;
+    o.height = kHeight;
+    o.hidden = true;
+    o.software = true;
+    o.contentRoot = content.string();
+    o.scaledCopies = false;
+    renderer = plat::SdlRenderer::create(o);
+    ASSERT_TRUE(renderer);
+    const plat::Picture everyTime = draw();
+    ASSERT_EQ(once.rgba.size(), everyTime.rgba.size());
+    int off = 0, worst = 0;
+    for (std::size_t i = 0; i < once.rgba.size(); ++i) {
+        const int d = std::abs(int(once.rgba[i]) - int(everyTime.rgba[i]));
+        worst = std::max(worst, d);
+        off += d > 0;
+    }
+    EXPECT_EQ(off, 0) << "channels differ, by up to " << worst;
+    // A second frame from the kept copies is the first one again.
+    renderer->close();
+    renderer = makeRenderer(kWidth, kHeight);
+    draw();
+    EXPECT_EQ(draw().rgba, once.rgba);
 }
 
 }  // namespace
