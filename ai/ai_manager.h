@@ -159,8 +159,9 @@ class AIManager : public plat::Component, public AIInterface {
     // Resets the combat state and ends the turn.
     void giveUp();
     // Drops the choice so far, logs `line` (if any), and plays the first viable card at once;
-    // with none the turn fails.
-    void playFirstViable(const char* line);
+    // with none the turn fails, or, with `orDiscard` and no card traded yet this turn, the
+    // discard retry runs instead.
+    void playFirstViable(const char* line, bool orDiscard = false);
 
   private:
     void cacheManagers();

@@ -99,11 +99,15 @@ void AIManager::closingStep(const DecisionList& list) {
     playChoice();
 }
 
-void AIManager::playFirstViable(const char* line) {
+void AIManager::playFirstViable(const char* line, bool orDiscard) {
     if (line) plat::debugLog(line);
     ability.reset();
     target.reset();
     useFirstViableAbility();
+    if (!ability && orDiscard && !battle().hasDiscarded) {
+        discardAndRetry();
+        return;
+    }
     if (!ability) throw AITurnError("no card of the hand can be played");
     playChoice();
 }
@@ -428,7 +432,9 @@ Rule guardCaster(plat::Ref<Ability> card, const plat::Ref<Glyphwright>& lowestHe
 Rule defenceCheck(const char* line) {
     return rule({anyOf({[](AIManager& ai, const Ability*) { return !ai.hasDefensiveAbilities(); },
                         [](AIManager& ai, const Ability*) { return ai.numberOfDamagedGlyphwrights == 0; }})},
-                [line](AIManager& ai) { ai.playFirstViable(line); });
+                // Without the trade a hand of cards the pool cannot pay never changes: two such
+                // healers left alone would fail their turns for ever.
+                [line](AIManager& ai) { ai.playFirstViable(line, true); });
 }
 
 }  // namespace rules

@@ -167,7 +167,7 @@ Test noDoTDebuff(Pick unit);  // AIManager::hasDoTDebuff false
 // ---- more steps
 // The defence check of the healers that have one: with no "defense" card in hand or no damaged
 // ally, the choice so far is dropped, `line` (if any) is logged, and the first viable card is
-// played at once, without a discard; with none the turn fails.
+// played at once; with none the discard retry runs (once a turn), and after it the turn fails.
 Rule defenceCheck(const char* line = nullptr);
 // `card` on the last casting ally that passes `which`, when it is affordable, nothing is chosen
 // and such an ally casts (the buffs a list gives a casting damage dealer).

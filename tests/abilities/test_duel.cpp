@@ -56,6 +56,8 @@ TEST(Duel, TwoRosterHeroesFightUntilOneFalls) {
     auto field = [&](const char* hero, int team, float x) -> Glyphwright& {
         plat::SceneObject* o = w.instantiate(*w.templates().get(std::string("heroes/") + hero));
         o->transform.localPosition = {x, 0, 0};
+        // The hero's own list gives way to the scripted strike.
+        if (auto* own = dynamic_cast<plat::Component*>(o->getComponent<AIInterface>())) w.destroy(own);
         o->addComponent<BasicAttackAI>();
         auto& g = *o->getComponent<Glyphwright>();
         g.teamNumber = team;

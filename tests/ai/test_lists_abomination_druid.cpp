@@ -462,16 +462,27 @@ TEST(ClassLists, Druid) {
                                   s.pal.currentHealth = 100;
                               },
                               "Attack on E2"},
-                             {"no defence card: likewise, never a discard",
+                             {"no defence card: likewise, no discard while a card is viable",
                               [](S& s) {
                                   s.hand("Restricting Vines"), s.hand("Attack");
                                   s.cm->opponentRunicCharge = 0;
                               },
                               "Attack on E2"},
-                             {"no viable card on that path fails the turn",
+                             // Else a hand the empty pool cannot pay would never change.
+                             {"no viable card on that path: a trade, then the drawn card",
                               [](S& s) {
                                   s.hand("Restricting Vines");
+                                  s.deckCard(s.me, "Attack", "offense");
                                   s.cm->opponentRunicCharge = 0;
+                                  s.services.randomService().script("ai").pushInt(0);
+                              },
+                              "Attack on E2"},
+                             {"still none after the trade fails the turn",
+                              [](S& s) {
+                                  s.hand("Restricting Vines");
+                                  s.deckCard(s.me, "Guardian Of The Forest", "defense").focusCost = 30;
+                                  s.cm->opponentRunicCharge = 0;
+                                  s.services.randomService().script("ai").pushInt(0);
                               },
                               "failed"},
                              {"Guardian Of The Forest on the most damaged ally",

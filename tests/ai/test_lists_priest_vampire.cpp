@@ -32,6 +32,15 @@ TEST(ClassLists, Priest) {
                                    s.hand("Exorcise"), s.hand("Attack", 90);
                                },
                                "Exorcise on E2"},
+                              {"no viable card there either: Second fail, a trade, the drawn card",
+                               [&](S& s) {
+                                   healer(s);
+                                   s.hand("Exorcise");
+                                   s.deckCard(s.me, "Attack", "offense");
+                                   s.cm->opponentRunicCharge = 0;
+                                   s.services.randomService().script("ai").pushInt(0);
+                               },
+                               "Attack on E2"},
                               {"no damaged ally: likewise, the fallback's choice dropped",
                                [&](S& s) {
                                    healer(s);

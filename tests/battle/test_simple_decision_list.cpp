@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <map>
 
-#include "ai/ai_manager.h"
 #include "battle/simple_decision_list.h"
 #include "battle_scene_fixture.h"
+#include "model/ai_interface.h"
 
 namespace battle_test {
 namespace {
@@ -55,10 +55,14 @@ TEST_F(SimpleListBattle, BothSidesStrikingEndTheBattleWithOneOutcome) {
 TEST_F(SimpleListBattle, UnitsWithoutAListOfTheirOwnGetOneAndOthersKeepTheirs) {
     makeScene();
     run.step(2);
-    // One unit brings a list of its own; the others have none.
+    // Every roster unit brings a list of its own: all but the last lose theirs.
     const auto tagged = w.findAllWithTag("Glyphwright");
     ASSERT_FALSE(tagged.empty());
-    tagged.back()->addComponent<AIManager>();
+    for (std::size_t k = 0; k + 1 < tagged.size(); ++k) {
+        if (auto* own = dynamic_cast<plat::Component*>(tagged[k]->getComponent<AIInterface>()))
+            w.destroy(own);
+    }
+    run.step();
     // Which units already play by a list of their own, before the lists are handed out.
     std::map<plat::SceneObject*, AIInterface*> before;
     for (plat::SceneObject* unit : w.findAllWithTag("Glyphwright"))
