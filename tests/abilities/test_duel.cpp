@@ -71,11 +71,11 @@ TEST(Duel, TwoRosterHeroesFightUntilOneFalls) {
         bm->activeGlyphwrights.emplace_back(o);
         return g;
     };
-    Glyphwright& assassin = field("Assassin", 1, -3);       // 90 health, initiative 14, 40 a strike
-    Glyphwright& abomination = field("Abomination", 2, 3);  // 160 health, initiative 20, 40 a strike
+    Glyphwright& assassin = field("Assassin", 1, -3);       // 85 health, initiative 14, 40 a strike
+    Glyphwright& abomination = field("Abomination", 2, 3);  // 150 health, initiative 20, 34 a strike
     run.step();                                             // both units take their battle health
-    ASSERT_EQ(assassin.currentHealth, 90);
-    ASSERT_EQ(abomination.currentHealth, 160);
+    ASSERT_EQ(assassin.currentHealth, 85);
+    ASSERT_EQ(abomination.currentHealth, 150);
     ASSERT_TRUE(assassin.cardDropArea);  // each hero's drop target from its template
     EXPECT_EQ(assassin.cardDropArea->getComponent<CardDropArea>()->glyphwright.get(), &assassin.gameObject());
 
@@ -97,11 +97,11 @@ TEST(Duel, TwoRosterHeroesFightUntilOneFalls) {
     }
 
     // Ticks 0 (Assassin, then Abomination), 14, 20, 28 and 40: the Abomination's third strike
-    // takes the Assassin from 10 to 0.
+    // takes the Assassin from 17 to 0.
     EXPECT_TRUE(assassin.inactive);
     EXPECT_EQ(assassin.currentHealth, 0);
     EXPECT_FALSE(abomination.inactive);
-    EXPECT_EQ(abomination.currentHealth, 40);
+    EXPECT_EQ(abomination.currentHealth, 30);
     EXPECT_EQ(bm->turnCount, 6);
     EXPECT_EQ(rolls.intsLeft(), 0u);
     EXPECT_EQ(rolls.fallbackDraws(), 0);

@@ -74,7 +74,7 @@ TEST_P(PlainUse, RunsTheHitPipelineOnceOnTheCurrentTarget) {
 INSTANTIATE_TEST_SUITE_P(
     Table, PlainUse,
     ::testing::Values(
-        UseCase{"AbominationAttack", Aim::Enemy, 99, 260}, UseCase{"AssassinAttack", Aim::Enemy, 99, 260},
+        UseCase{"AbominationAttack", Aim::Enemy, 99, 266}, UseCase{"AssassinAttack", Aim::Enemy, 99, 260},
         UseCase{"AssassinAttack", Aim::Enemy, 1, 240}, UseCase{"BattleVeteran", Aim::Enemy, 99, 272},
         UseCase{"Blizzard", Aim::Enemy, 99, 270}, UseCase{"BloodKnightAttack", Aim::Enemy, 99, 268},
         UseCase{"BoneSpike", Aim::Enemy, 99, 260}, UseCase{"CauterizeWounds", Aim::Self, 99, 145},
@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
         UseCase{"ImpenetrableDefenses", Aim::Enemy, 99, 280},
         UseCase{"MageHunterAttack", Aim::Enemy, 99, 262}, UseCase{"MendFlesh", Aim::Ally, 99, 140},
         UseCase{"PrecisionShot", Aim::Enemy, 99, 255}, UseCase{"PriestHeal", Aim::Ally, 99, 140},
-        UseCase{"PurgingSlash", Aim::Enemy, 99, 258}, UseCase{"Reap", Aim::Enemy, 99, 225},
+        UseCase{"PurgingSlash", Aim::Enemy, 99, 264}, UseCase{"Reap", Aim::Enemy, 99, 250},
         UseCase{"ShadyTactics", Aim::Self, 99, 120}, UseCase{"ThunderousStrike", Aim::Enemy, 99, 232},
         UseCase{"WallOfFire", Aim::Enemy, 99, 265}),
     [](const ::testing::TestParamInfo<UseCase>& i) {
@@ -152,7 +152,7 @@ TEST_F(Catalogue, AxeSpecialistsFlatCritPointsMakeALowRollCrit) {
     ability(caster, "AxeSpecialist");                        // +10 crit points, scaled to 10 at level 1
     combatRolls().pushInts({14});
     play(caster, strike, enemy);
-    EXPECT_EQ(enemy.currentHealth, 240);  // 40 x 1.5
+    EXPECT_EQ(enemy.currentHealth, 249);  // 34 x 1.5 = 51
 }
 
 TEST_F(Catalogue, AnAreaStrikeHitsEveryEnemyThatDoesNotDodge) {

@@ -101,7 +101,8 @@ TEST_F(BattlePicture, ABattleInProgressShowsItsUnitFramesWithTheirHealth) {
     ASSERT_NE(bar, nullptr);
     const auto* progress = bar->getComponent<plat::ProgressBar>();
     ASSERT_NE(progress, nullptr);
-    EXPECT_FLOAT_EQ(progress->fill(), 0.25f);
+    EXPECT_FLOAT_EQ(progress->fill(),
+                    static_cast<float>(wounded->currentHealth) / static_cast<float>(wounded->maxHealth));
     const plat::Rect r = bar->getComponent<plat::RectTransform>()->screenRect();
     const plat::Color32 fillColour = plat::Color32::fromColor(progress->fillImage->color);
     // Sampled above and below the centred health text, which covers the middle of the bar.
