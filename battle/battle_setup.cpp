@@ -194,12 +194,13 @@ void BattleManager::createDeckFromGlyphwrightData(Deck& gameDeck,
 
         g.teamNumber = teamNumber;
         g.nextActivationNumber = g.initiative;
-        g.level = record->level;
+        // Numbers from a stored record are checked before the battle uses them: a level outside
+        // 1..20 gives level 1, a rarity or skin outside its range no rune or the base skin (and a
+        // log line each).
+        g.level = records::checkedLevel(record->level, record->glyphwrightName);
         flattenTalentTree(g);
         if (teamNumber != 1) mirror(*unitObject);
 
-        // Numbers from a stored record are checked before they index anything: a rarity or skin
-        // outside its range gives no rune or the base skin (and a log line).
         const int rarity = records::checkedRuneRarity(record->runeRarity, record->glyphwrightName);
         if (rarity > 0) {
             if (static_cast<std::size_t>(rarity) <= runes.size()) {

@@ -14,6 +14,14 @@ void Ability::describe(plat::ClassBuilder<Ability>& b) {
               abilityLocked, selectedAbility, disabled, immuneToDodge, AoE, doesNotRequireHitOnFirstTarget,
               doesNotBreakStealth, immuneToCC, abilityEffects, runeGO, targetSpecialEffects, combatManager,
               battleManager, combatLog, rune, spellIcon, passiveType, passiveAdjustmentNumber, isPercentage);
+    GW_RANGE(b, levelUnlock, 0, records::kMaxLevel);
+    GW_RANGE(b, damage, -1000000, 1000000);  // a heal is negative
+    GW_RANGE(b, focusGeneration, 0, 100);    // runic charge runs 0 to 100
+    GW_RANGE(b, focusCost, 0, 100);
+    GW_RANGE(b, castTime, 0, 1000);
+    GW_RANGE(b, shieldAmountDesc, 0, 1000000);
+    GW_RANGE(b, crit, 0.0f, 100.0f);
+    GW_RANGE(b, passiveAdjustmentNumber, -1000000, 1000000);
 }
 
 void Ability::useAbility() {

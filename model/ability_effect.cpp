@@ -8,6 +8,7 @@
 #include "model/combat_manager.h"
 #include "model/combat_text.h"
 #include "model/glyphwright.h"
+#include "model/records.h"
 #include "model/rune.h"
 #include "platform/sprite.h"
 #include "platform/text.h"
@@ -19,6 +20,11 @@
 void AbilityEffect::describe(plat::ClassBuilder<AbilityEffect>& b) {
     GW_FIELDS(b, rune, effectedGlyphwright, abilityEffectName, damage, shieldAmount, activeTurnCount,
               casterLevel, crit, isBuff, isShield, uiIcon, iconImage, buffColor);
+    GW_RANGE(b, damage, -1000000, 1000000);
+    GW_RANGE(b, shieldAmount, 0, 1000000);
+    GW_RANGE(b, activeTurnCount, 0, 1000);
+    GW_RANGE(b, casterLevel, 0, records::kMaxLevel);
+    GW_RANGE(b, crit, 0.0f, 100.0f);
 }
 
 void AbilityEffect::applyAbilityEffectTurn() {
@@ -222,6 +228,7 @@ int DamageShield::absorb(Glyphwright& unit, int damage, int& absorbed) {
 
 void Evasion::describe(plat::ClassBuilder<Evasion>& b) {
     GW_FIELDS(b, battleManager, bonusEvasion);
+    GW_RANGE(b, bonusEvasion, -100, 100);
 }
 
 void Evasion::adjustEvasion() {

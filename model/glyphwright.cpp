@@ -36,6 +36,16 @@ void Glyphwright::describe(plat::ClassBuilder<Glyphwright>& b) {
               weaponBonusIcon, healOnHitIcon, rune, animator, skins, debuffColor, enemyTargetColor,
               friendlyTargetColor, enemyTargetColorStart, friendlyTargetColorStart, spriteRenderer,
               talentTree, allTalents, cam, screenPos, lerpedColor, abilitiesInHand, abilityDeck, discardDeck);
+    // Content values that mean something; the turn engine adds initiative and cast time to the
+    // tick counter, so no value may come near the limits of an int.
+    GW_RANGE(b, initiative, 1, 1000);
+    GW_RANGE(b, originalHealth, 1, 1000000);
+    GW_RANGE(b, evasion, 0, 100);
+    GW_RANGE(b, runePowerCost, 0, 1000000);
+    GW_RANGE(b, level, 1, records::kMaxLevel);
+    GW_RANGE(b, teamNumber, 0, 2);
+    GW_RANGE(b, skinId, 0, 1000);
+    GW_RANGE(b, orderInDeck, 0, records::kPartySize);
 }
 
 float Glyphwright::getGlyphwrightMaxHealth() {

@@ -34,6 +34,9 @@ class GlyphwrightSkin : public plat::Component {
     static void describe(plat::ClassBuilder<GlyphwrightSkin>& b) {
         GW_FIELDS(b, skinCost, skinNormalCurrencyCost, seasonReward, skinLocked, lockedByDefault, displayName,
                   skinName, glyphwrightSkinPortraitPixelImage, skin);
+        GW_RANGE(b, skinCost, 0, 100000000);
+        GW_RANGE(b, skinNormalCurrencyCost, 0, 100000000);
+        GW_RANGE(b, seasonReward, 0, 1000);
     }
 
     SkinData getSerializableData() const;

@@ -36,12 +36,17 @@ AllLevelData readAllLevelData(std::string_view text) {
 
 bool readQuestList(std::string_view jsonArray, std::vector<QuestData>& out) {
     out.clear();
-    std::string wrapped = "{\"Items\":";
-    wrapped.append(jsonArray);
-    wrapped += "}";
-    QuestList list;
+    // The text is parsed on its own, as the array it must be: pasted into a wrapper object, a
+    // text like `[],"Items":[...]` would become a second key and inject records of its own.
     std::string error;
-    if (!plat::fromJson(wrapped, list, &error)) {
+    const plat::JsonValue array = plat::JsonValue::parse(jsonArray, &error);
+    if (error.empty() && !array.isArray())
+        error = "the quest list is " + array.describeType() + ", not a list";
+    QuestList list;
+    plat::ReadContext ctx;
+    if (error.empty() && !plat::FieldTraits<std::vector<QuestData>>::read(array, list.Items, ctx))
+        error = "Items" + ctx.error;  // the key the wrapped form would name
+    if (!error.empty()) {
         plat::debugLog("Error: " + error);
         return false;
     }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "model/records.h"
 #include "platform/math.h"
 #include "platform/object.h"
 
@@ -25,6 +26,8 @@ class Rune : public plat::Component {
 
     static void describe(plat::ClassBuilder<Rune>& b) {
         GW_FIELDS(b, rarityLevel, requiredGlyphwrightLevel, rarityColors, titles, multipliers);
+        GW_RANGE(b, rarityLevel, 0, records::kMaxRuneRarity);
+        GW_RANGE(b, requiredGlyphwrightLevel, 0, records::kMaxLevel);
     }
 
     // A rarity outside 1..5 (or outside the lists) has no entry to read: the multiplier reads 1.0

@@ -49,6 +49,8 @@ const std::vector<std::pair<std::string, Talent::TALENT>>& plat::EnumNames<Talen
 void Talent::describe(plat::ClassBuilder<Talent>& b) {
     GW_FIELDS(b, talentCost, talent, talentName, description, requiredTalents, abilityEffect, iconImage,
               talentNodeTemplate, amount, buff);
+    GW_RANGE(b, talentCost, 0, 100);
+    GW_RANGE(b, amount, -1000, 1000);
 }
 
 std::string_view Talent::kindName(TALENT kind) {

@@ -44,7 +44,10 @@ class Camera : public Component {
     Color backgroundColor{0, 0, 0, 1};
     Vec3 shakeOffset;  // written by CameraShake; zero at rest
 
-    static void describe(ClassBuilder<Camera>& b) { GW_FIELDS(b, orthographicSize, backgroundColor); }
+    static void describe(ClassBuilder<Camera>& b) {
+        GW_FIELDS(b, orthographicSize, backgroundColor);
+        GW_RANGE(b, orthographicSize, 0.001f, 100000.0f);
+    }
 
     // The first active, enabled camera on an object tagged "MainCamera", or null.
     static Camera* main();

@@ -14,8 +14,11 @@
 // ClassBuilder (see object.h).
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <limits>
+#include <stdexcept>
 #include <string>
 #include <type_traits>
 #include <unordered_map>
@@ -74,6 +77,38 @@ struct FieldInfo {
     std::function<void(const H&, H&, const RefRemap&)> copy;
 };
 
+namespace detail {
+template <class M>
+std::string numberText(M x) {
+    if constexpr (std::is_floating_point_v<M>) {
+        JsonWriter w;
+        w.value(x);
+        return w.str();
+    } else {
+        return std::to_string(x);
+    }
+}
+}  // namespace detail
+
+// Narrows a declared number field to the values that mean something (a unit's initiative, a
+// frame rate): content outside lo..hi is refused with the key's path, like a wrong type.
+template <class Holder, class Owner, class M, class L>
+void limitField(std::vector<FieldInfo<Holder>>& fields, const char* name, M Owner::*mp, L lo, L hi) {
+    static_assert(std::is_arithmetic_v<M> && !std::is_same_v<M, bool>, "only numbers have ranges");
+    auto it = std::find_if(fields.begin(), fields.end(),
+                           [&](const FieldInfo<Holder>& f) { return f.name == name; });
+    if (it == fields.end()) throw std::logic_error(std::string("no field \"") + name + "\" to give a range");
+    const M low = static_cast<M>(lo), high = static_cast<M>(hi);
+    it->read = [inner = std::move(it->read), mp, low, high](Holder& h, const JsonValue& v, ReadContext& ctx) {
+        if (!inner(h, v, ctx)) return false;
+        const M x = static_cast<const Owner&>(h).*mp;
+        if (x >= low && x <= high) return true;  // false for NaN too
+        ctx.fail(v, "out of range: " + detail::numberText(x) + " (allowed " + detail::numberText(low) +
+                        " to " + detail::numberText(high) + ")");
+        return false;
+    };
+}
+
 template <class Holder, class Owner, class M>
 FieldInfo<Holder> makeFieldInfo(const char* name, M Owner::*mp) {
     FieldInfo<Holder> f;
@@ -95,15 +130,22 @@ FieldInfo<Holder> makeFieldInfo(const char* name, M Owner::*mp) {
 template <class T>
 class RecordInfo {
   public:
+    // A record that comes from content (not from the server) may narrow its numbers with
+    //     static void limits(plat::RecordInfo<T>& r) { r.range("frameRate", &T::frameRate, 0.01, 1000); }
     template <class F>
     static RecordInfo build(F&& describe) {
         RecordInfo info;
         describe(info);
+        if constexpr (requires { T::limits(info); }) T::limits(info);
         return info;
     }
     template <class M>
     void field(const char* name, M T::*mp) {
         fields.push_back(makeFieldInfo<T>(name, mp));
+    }
+    template <class M, class L>
+    void range(const char* name, M T::*mp, L lo, L hi) {
+        limitField(fields, name, mp, lo, hi);
     }
     std::vector<FieldInfo<T>> fields;
 };
@@ -216,7 +258,12 @@ struct FieldTraits<F, std::enable_if_t<std::is_floating_point_v<F>>> {
             ctx.fail(v, "expected a number, found " + v.describeType());
             return false;
         }
-        out = static_cast<F>(v.asDouble());
+        const double d = v.asDouble();
+        if (!(std::fabs(d) <= static_cast<double>(std::numeric_limits<F>::max()))) {
+            ctx.fail(v, "number out of range: " + v.dump());
+            return false;
+        }
+        out = static_cast<F>(d);
         return true;
     }
     static void write(JsonWriter& w, F x) { w.value(x); }
@@ -242,7 +289,24 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
             ctx.fail(v, "expected a whole number or a name, found " + v.describeType());
             return false;
         }
-        out = static_cast<E>(v.asInt64());
+        const long long x = v.asInt64();
+        if constexpr (EnumNames<E>::defined) {
+            // A number must be one of the named values: role 7 is no role.
+            for (const auto& [n, e] : EnumNames<E>::names()) {
+                if (static_cast<long long>(e) == x) {
+                    out = e;
+                    return true;
+                }
+            }
+            ctx.fail(v, "no such value: " + std::to_string(x));
+            return false;
+        }
+        using U = std::underlying_type_t<E>;
+        if (!std::in_range<U>(x)) {
+            ctx.fail(v, "whole number out of range: " + std::to_string(x));
+            return false;
+        }
+        out = static_cast<E>(x);
         return true;
     }
     static void write(JsonWriter& w, E e) { w.value(static_cast<long long>(e)); }
@@ -271,12 +335,7 @@ inline bool readFloats(const JsonValue& v, float* out, std::size_t n, std::size_
         return false;
     }
     for (std::size_t i = 0; i < v.size(); ++i) {
-        JsonValue e = v.at(i);
-        if (!e.isNumber()) {
-            ctx.fail(e, "expected a number, found " + e.describeType());
-            return false;
-        }
-        out[i] = static_cast<float>(e.asDouble());
+        if (!FieldTraits<float>::read(v.at(i), out[i], ctx)) return false;
     }
     return true;
 }

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <nlohmann/json.hpp>
+#include <set>
 
 namespace plat {
 
@@ -14,14 +15,87 @@ const Node& node(const void* p) {
 }
 }  // namespace
 
-JsonValue JsonValue::parse(std::string_view text, std::string* error) {
-    auto doc = std::make_shared<Node>();
-    try {
-        *doc = Node::parse(text.begin(), text.end());
-    } catch (const nlohmann::json::parse_error& e) {
-        if (error) {
-            *error = "parse error at byte " + std::to_string(e.byte);
+namespace {
+
+// Keeps track of where the parser is, so a repeated key can be named by its path.
+class KeyChecker {
+  public:
+    bool operator()(int, Node::parse_event_t event, Node& parsed) {
+        using E = Node::parse_event_t;
+        switch (event) {
+            case E::object_start:
+            case E::array_start:
+                element();
+                stack_.push_back({event == E::array_start, 0, {}, {}});
+                break;
+            case E::key: {
+                Frame& f = stack_.back();
+                f.key = parsed.get<std::string>();
+                if (!f.keys.insert(f.key).second) throw Repeated{path() + "duplicate key \"" + f.key + "\""};
+                break;
+            }
+            case E::value:
+                element();
+                break;
+            case E::object_end:
+            case E::array_end:
+                stack_.pop_back();
+                break;
         }
+        return true;
+    }
+    struct Repeated {
+        std::string message;
+    };
+
+  private:
+    struct Frame {
+        bool array;
+        std::size_t next;  // index of the next element of an array
+        std::string key;   // the key being read in an object
+        std::set<std::string> keys;
+    };
+    void element() {
+        if (!stack_.empty() && stack_.back().array) ++stack_.back().next;
+    }
+    // The path of the innermost open object, as JsonValue::path() writes it, with ": " after it.
+    std::string path() const {
+        std::string out;
+        for (std::size_t i = 1; i < stack_.size(); ++i) {
+            const Frame& parent = stack_[i - 1];
+            if (parent.array) {
+                out += "[" + std::to_string(parent.next - 1) + "]";
+            } else {
+                out += (out.empty() ? "" : ".") + parent.key;
+            }
+        }
+        return (out.empty() ? "(top)" : out) + ": ";
+    }
+    std::vector<Frame> stack_;
+};
+
+}  // namespace
+
+JsonValue JsonValue::parse(std::string_view text, std::string* error, bool uniqueKeys) {
+    auto doc = std::make_shared<Node>();
+    std::string problem;
+    try {
+        if (uniqueKeys) {
+            *doc = Node::parse(text.begin(), text.end(), KeyChecker());
+        } else {
+            *doc = Node::parse(text.begin(), text.end());
+        }
+    } catch (const nlohmann::json::parse_error& e) {
+        problem = "parse error at byte " + std::to_string(e.byte);
+    } catch (const nlohmann::json::exception& e) {
+        // A number beyond the double range (1e400) is an out_of_range, not a parse_error.
+        problem = e.what();
+        if (const auto close = problem.find("] "); close != std::string::npos) problem.erase(0, close + 2);
+    } catch (const KeyChecker::Repeated& r) {
+        problem = r.message;
+    }
+    if (!problem.empty()) {
+        if (error) *error = problem;
         return {};
     }
     const void* root = doc.get();
@@ -60,7 +134,12 @@ long long JsonValue::asInt64() const {
     if (n.is_number_unsigned() && n.get<unsigned long long>() > static_cast<unsigned long long>(LLONG_MAX))
         return LLONG_MAX;
     if (n.is_number_integer()) return n.get<long long>();
-    return static_cast<long long>(n.get<double>());
+    // Saturate a fraction too: casting a double beyond the range of long long is undefined.
+    const double d = n.get<double>();
+    if (std::isnan(d)) return 0;
+    if (d >= 9.2e18) return LLONG_MAX;
+    if (d <= -9.2e18) return LLONG_MIN;
+    return static_cast<long long>(d);
 }
 double JsonValue::asDouble() const {
     return isNumber() ? node(node_).get<double>() : 0.0;

@@ -18,8 +18,10 @@ class JsonValue {
   public:
     JsonValue() = default;
 
-    // Parses text; on malformed input returns a null value and fills *error (when given).
-    static JsonValue parse(std::string_view text, std::string* error = nullptr);
+    // Parses text; on malformed input (including a number beyond the double range) returns a
+    // null value and fills *error (when given) with what is wrong and where. With uniqueKeys an
+    // object holding a key twice is malformed too ("components[0]: duplicate key \"type\"").
+    static JsonValue parse(std::string_view text, std::string* error = nullptr, bool uniqueKeys = false);
 
     bool isNull() const;
     bool isBool() const;

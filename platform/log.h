@@ -8,8 +8,11 @@
 //     plat::TestServices services;
 //     codeUnderTest();
 //     EXPECT_TRUE(services.captureLog().contains("Error: "));
-// The API is line based: debugLog splits a text with embedded newlines into one write per line
-// (a single trailing newline is dropped), so CaptureLog::lines holds real lines.
+// The API is line based: one debugLog call is one line (a single trailing newline is dropped).
+// Texts from outside (stored names, settings keys, server answers) reach the log, so control
+// characters are escaped: a newline inside a text is written "\n" and cannot forge a line, ESC
+// and the other C0 and C1 controls are written "\x1b" / "\u009b" and never reach a terminal, and
+// a byte that is not UTF-8 is written as hex.
 // Never log a password, a token or other secret: the log is shown to developers and testers.
 //
 // Tests: tests/platform/test_log.cpp.
@@ -74,5 +77,8 @@ class CaptureLog : public Log {
 
 // Writes through the installed log service (plat::log()).
 void debugLog(std::string_view text);
+
+// The text with its control characters escaped, as debugLog writes it.
+std::string escapeControls(std::string_view text);
 
 }  // namespace plat

@@ -81,6 +81,12 @@ class ClassBuilder {
         info_.fields.push_back(makeFieldInfo<Component>(name, mp));
         return *this;
     }
+    // Content values of a number field must lie in lo..hi (GW_RANGE below).
+    template <class M, class L>
+    ClassBuilder& range(const char* name, M T::*mp, L lo, L hi) {
+        limitField(info_.fields, name, mp, lo, hi);
+        return *this;
+    }
     ClassBuilder& method(const char* name, void (T::*fn)()) {
         info_.methods.emplace_back(name, [fn](Component& c) { (static_cast<T&>(c).*fn)(); });
         return *this;
@@ -136,6 +142,8 @@ const ClassInfo& makeClassInfo(const char* name) {
 
 #define GW_FIELD_(b, f) b.field(#f, &Self::f);
 #define GW_FIELDS(b, ...) GW_PP_FOR_EACH(GW_FIELD_, b, __VA_ARGS__)
+// GW_RANGE(b, initiative, 1, 1000): the field (declared by this class) must lie in 1..1000.
+#define GW_RANGE(b, f, lo, hi) b.range(#f, &Self::f, lo, hi)
 
 template <class T>
 void registerComponent() {

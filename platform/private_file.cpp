@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace plat {
@@ -41,9 +42,11 @@ bool writePrivateFile(const std::filesystem::path& file, std::string_view text, 
         }
     }
 
-    std::filesystem::path temp = file;
-    temp += ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    // A temp file of its own (mode 0600), so two running copies of the game never write into,
+    // or rename away, each other's half-written file.
+    std::string name = file.string() + ".tmp-XXXXXX";
+    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    const std::filesystem::path temp = name;
     if (fd < 0) {
         *error = "cannot write " + temp.string() + ": " + std::strerror(errno);
         return false;
@@ -53,8 +56,7 @@ bool writePrivateFile(const std::filesystem::path& file, std::string_view text, 
         *error = what;
         return false;
     };
-    // A temp file left by an older run may have kept wider rights: O_CREAT does not change them.
-    if (::fchmod(fd, 0600) != 0 || !writeAll(fd, text)) {
+    if (!writeAll(fd, text)) {
         const int err = errno;
         ::close(fd);
         return abandon("cannot write " + temp.string() + ": " + std::strerror(err));

@@ -40,6 +40,15 @@ std::string describe(const Json& v) {
     return "an unknown value";
 }
 
+// The library's message without its "[json.exception.out_of_range.406] " prefix.
+std::string jsonProblem(const std::exception& e) {
+    std::string what = e.what();
+    if (const auto close = what.find("] ");
+        what.rfind("[json.exception.", 0) == 0 && close != std::string::npos)
+        what.erase(0, close + 2);
+    return what;
+}
+
 std::string quoted(const std::string& section, const std::string& key) {
     return "\"" + section + "." + key + "\"";
 }
@@ -219,16 +228,32 @@ bool FileSettings::load() {
     try {
         doc = Json::parse(*text);
     } catch (const Json::parse_error& e) {
-        reportError(path_, "parse error at byte " + std::to_string(e.byte));
-        return false;
+        return setAside("parse error at byte " + std::to_string(e.byte));
+    } catch (const Json::exception& e) {
+        // A number outside the double range (1e400) is an out_of_range, not a parse_error.
+        return setAside(jsonProblem(e));
     }
     std::optional<Values> loaded = fromJson(doc, &error);
-    if (!loaded) {
-        reportError(path_, error);
-        return false;
-    }
+    if (!loaded) return setAside(error);
     values_ = std::move(*loaded);
     return true;
+}
+
+bool FileSettings::setAside(const std::string& problem) {
+    // A file the game cannot read would otherwise fail every start the same way: move it out of
+    // the way (kept for a look) and go on with what is in memory, the defaults at start-up.
+    std::filesystem::path aside = path_;
+    aside += ".broken";
+    for (int n = 2; n < 100 && std::filesystem::exists(aside); ++n) {
+        aside = path_;
+        aside += ".broken-" + std::to_string(n);
+    }
+    if (std::rename(path_.c_str(), aside.c_str()) != 0) {
+        reportError(path_, problem + "; it cannot be set aside (" + std::strerror(errno) + ")");
+        return false;
+    }
+    reportError(path_, problem + "; set aside as " + aside.string() + ", going on with the values in memory");
+    return false;
 }
 
 bool FileSettings::save() {

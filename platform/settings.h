@@ -17,13 +17,18 @@
 // (floats are stored exactly, so 0.1 may read 0.10000000149011612; non-finite floats as the texts
 // "NaN", "Infinity", "-Infinity"; invalid UTF-8 in a text is saved as U+FFFD). Unknown top-level
 // keys are ignored.
-// save() writes "<file>.tmp" in the same folder (creating the folder), flushes and fsyncs it, then
-// renames it over the file and fsyncs the folder, so an interrupted save leaves the previous file
-// whole. The hook beforeRename lets a test stop a save just before the rename.
-// Loading (the constructor, or load()) reports a missing file as an empty store without a message;
-// a file that cannot be read, is not JSON or has a wrongly typed value gives exactly one log line
-// naming the file and the problem ("settings: /x/settings.json: parse error at byte 12"), keeps the
-// values already in memory and leaves the file alone (it is replaced only by the next save()).
+// save() writes a temp file of its own ("<file>.tmp-XXXXXX") in the same folder (creating the
+// folder), flushes and fsyncs it, then renames it over the file and fsyncs the folder, so an
+// interrupted save leaves the previous file whole and two running copies of the game never break
+// each other's saves (the last rename wins). The hook beforeRename lets a test stop a save just
+// before the rename.
+// Loading (the constructor, or load()) reports a missing file as an empty store without a message.
+// A file that is not JSON or has a wrongly typed or out-of-range value gives exactly one log line
+// naming the file and the problem, and is set aside as "<file>.broken" (or ".broken-2", ...) so
+// the next start does not fail the same way ("settings: /x/settings.json: parse error at byte 12;
+// set aside as /x/settings.json.broken, going on with the values in memory"): the values already
+// in memory stay, which at start-up are the defaults. A file that cannot be read (a folder, no
+// permission) is reported the same way and left alone.
 // A failed save logs one line too ("settings: <file>: cannot write ...") and returns false.
 //
 // Tests: tests/platform/test_settings.cpp.
@@ -82,7 +87,8 @@ class FileSettings : public Settings {
     explicit FileSettings(std::filesystem::path path);
 
     // Replaces the values in memory by the file's. A missing file gives an empty store; an
-    // unreadable or malformed file logs one line, keeps the values in memory and returns false.
+    // unreadable or malformed file logs one line, keeps the values in memory and returns false
+    // (a malformed one is set aside first).
     bool load();
     bool save() override;
 
@@ -93,6 +99,7 @@ class FileSettings : public Settings {
     std::function<bool(const std::filesystem::path& tempFile)> beforeRename;
 
   private:
+    bool setAside(const std::string& problem);
     std::filesystem::path path_;
 };
 

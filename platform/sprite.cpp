@@ -163,10 +163,13 @@ float Animator::normalizedTime() const {
 int Animator::currentFrame() const {
     const AnimationState* s = controller.findState(current_);
     if (!s) return 0;
-    int n = std::max(1, s->frameCount);
-    int i = static_cast<int>(std::floor(stateTime_ * s->frameRate));
-    i = s->loop ? i % n : std::min(i, n - 1);
-    return s->firstFrame + std::max(0, i);
+    const int n = std::max(1, s->frameCount);
+    // In double and reduced before the conversion: a long-running loop (or any rate) never
+    // turns into an int overflow.
+    double i = std::floor(static_cast<double>(stateTime_) * static_cast<double>(s->frameRate));
+    if (!(i > 0)) i = 0;  // NaN too
+    i = s->loop ? std::fmod(i, n) : std::min(i, static_cast<double>(n - 1));
+    return s->firstFrame + static_cast<int>(i);
 }
 
 void Animator::setSheetPath(std::string path) {

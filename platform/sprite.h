@@ -35,6 +35,11 @@ struct SpriteSheet {
     int frameCount = 1;
     int columns = 1;
     GW_RECORD(SpriteSheet, path, frameCount, columns)
+    static void limits(RecordInfo<SpriteSheet>& r) {
+        r.range("frameCount", &SpriteSheet::frameCount, 1, kMaxFrames);
+        r.range("columns", &SpriteSheet::columns, 1, kMaxFrames);
+    }
+    static constexpr int kMaxFrames = 4096;
 
     Sprite frame(int index) const;
     int rows() const;
@@ -73,6 +78,11 @@ struct AnimationState {
     GW_RECORD(AnimationState, name, firstFrame, frameCount, frameRate, loop, next, holdLastFrame)
 
     float length() const;  // seconds of one play of the clip
+    static void limits(RecordInfo<AnimationState>& r) {
+        r.range("firstFrame", &AnimationState::firstFrame, 0, SpriteSheet::kMaxFrames - 1);
+        r.range("frameCount", &AnimationState::frameCount, 1, SpriteSheet::kMaxFrames);
+        r.range("frameRate", &AnimationState::frameRate, 0.0f, 1000.0f);
+    }
 };
 
 // If / IfNot test a bool or a trigger; the others compare an int or float with threshold.
@@ -144,6 +154,7 @@ class Animator : public Component {
 
     static void describe(ClassBuilder<Animator>& b) {
         GW_FIELDS(b, controller, sheet, spriteRenderer, speed, events);
+        GW_RANGE(b, speed, 0.0f, 100.0f);
     }
 
     void setInteger(const std::string& name, int value) { ints_[name] = value; }

@@ -67,31 +67,60 @@ SceneObject* TemplateLibrary::tryGet(std::string_view key) {
     return loadKey(std::string(key), false);
 }
 
+namespace {
+// A key names a file under the content folder: relative, no "." or ".." step, no empty step.
+bool keyStaysInside(std::string_view key) {
+    if (key.empty() || key.find('\\') != std::string_view::npos || key.find('\0') != std::string_view::npos)
+        return false;
+    std::size_t start = 0;
+    while (start <= key.size()) {
+        const std::size_t end = std::min(key.find('/', start), key.size());
+        const std::string_view step = key.substr(start, end - start);
+        if (step.empty() || step == "." || step == "..") return false;
+        start = end + 1;
+    }
+    return true;
+}
+}  // namespace
+
 SceneObject* TemplateLibrary::loadKey(const std::string& key, bool mustExist) {
     if (auto it = byKey_.find(key); it != byKey_.end()) return it->second;
+    if (!keyStaysInside(key))
+        throw ContentError("\"" + key + "\" is not the name of a template inside the content folder");
     fs::path file = fs::path(root_) / (key + ".json");
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        if (!mustExist) return nullptr;
-        throw ContentError(file.string() + ": file not found (template \"" + key + "\")");
+    // A file found missing once stays missing: lookups of optional templates do not go to the
+    // disk again for every object that asks.
+    if (missing_.count(key) == 0) {
+        std::error_code ec;
+        if (fs::is_regular_file(file, ec)) {
+            std::ifstream in(file, std::ios::binary);
+            std::stringstream ss;
+            ss << in.rdbuf();
+            if (in.bad()) throw ContentError(file.string() + ": cannot be read");
+            return build(key, file.string(), ss.str());
+        }
+        missing_.insert(key);
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return build(key, file.string(), ss.str());
+    if (!mustExist) return nullptr;
+    throw ContentError(file.string() + ": file not found (template \"" + key + "\")");
 }
 
 std::vector<SceneObject*> TemplateLibrary::loadFolder(std::string_view folder) {
-    std::vector<std::string> stems;
+    std::vector<std::string> keys;
     fs::path dir = fs::path(root_) / folder;
     std::error_code ec;
     if (!fs::is_directory(dir, ec)) throw ContentError(dir.string() + ": folder not found");
-    for (const auto& entry : fs::directory_iterator(dir)) {
-        if (entry.is_regular_file() && entry.path().extension() == ".json")
-            stems.push_back(entry.path().stem().string());
+    for (const auto& entry : fs::recursive_directory_iterator(dir, ec)) {
+        if (entry.is_regular_file() && entry.path().extension() == ".json") {
+            std::string rel =
+                fs::path(entry.path()).lexically_relative(dir).replace_extension().generic_string();
+            keys.push_back(std::string(folder) + "/" + rel);
+        }
     }
-    std::sort(stems.begin(), stems.end());
+    if (ec) throw ContentError(dir.string() + ": cannot be listed: " + ec.message());
+    std::sort(keys.begin(), keys.end());
     std::vector<SceneObject*> out;
-    for (const auto& s : stems) out.push_back(get(std::string(folder) + "/" + s));
+    for (const auto& k : keys) out.push_back(get(k));
     return out;
 }
 
@@ -102,10 +131,20 @@ SceneObject* TemplateLibrary::loadFromText(std::string key, std::string_view jso
 
 SceneObject* TemplateLibrary::build(const std::string& key, const std::string& source,
                                     std::string_view text) {
+    // Templates refer to templates: a chain too long to be content is a loop of references or a
+    // hostile folder, and would otherwise end in a stack overflow.
+    if (static_cast<int>(building_.size()) >= kMaxNesting)
+        throw ContentError(source + ": templates refer to each other more than " +
+                           std::to_string(kMaxNesting) + " deep");
     std::string err;
-    JsonValue doc = JsonValue::parse(text, &err);
+    JsonValue doc = JsonValue::parse(text, &err, true);
     if (!err.empty()) throw ContentError(source + ": " + err);
     if (!doc.isObject()) throw ContentError(source + ": the file must hold one object");
+    building_.push_back(key);
+    struct Pop {
+        std::vector<std::string>& v;
+        ~Pop() { v.pop_back(); }
+    } pop{building_};
     std::vector<Pending> pending;
     SceneObject* root = nullptr;
     auto slash = key.rfind('/');
@@ -255,6 +294,15 @@ SceneObject* TemplateLibrary::instanceOf(const JsonValue& inst, SceneObject* par
 
 void TemplateLibrary::applyObject(const JsonValue& v, SceneObject& o, bool copied, const std::string& source,
                                   std::vector<Pending>& pending, SceneObject*& root) {
+    // Counted across the files an instance pulls in, so no chain of them overflows the stack.
+    if (nesting_ >= kMaxNesting)
+        throw ContentError(source + ": " + v.path() + ": objects nested more than " +
+                           std::to_string(kMaxNesting) + " levels deep");
+    ++nesting_;
+    struct Unnest {
+        int& n;
+        ~Unnest() { --n; }
+    } unnest{nesting_};
     TemplateContext ctx(&pending);
     auto need = [&](bool ok) {
         if (!ok) throw ContentError(source + ": " + ctx.error);

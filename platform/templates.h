@@ -31,6 +31,7 @@
 
 #include <initializer_list>
 #include <map>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -59,14 +60,18 @@ class TemplateLibrary {
     explicit TemplateLibrary(World& w);
     ~TemplateLibrary();
 
-    void setContentRoot(std::string dir) { root_ = std::move(dir); }
+    void setContentRoot(std::string dir) {
+        root_ = std::move(dir);
+        missing_.clear();
+    }
     const std::string& contentRoot() const { return root_; }
 
     // The template of that key, loaded on first use. Throws ContentError.
     SceneObject* get(std::string_view key);
     // Null instead of throwing when the file does not exist (other problems still throw).
     SceneObject* tryGet(std::string_view key);
-    // Every template of a folder ("heroes"), in file-name order.
+    // Every template of a folder and its subfolders ("skins" gives "skins/Assassin/Default", ...),
+    // in key order.
     std::vector<SceneObject*> loadFolder(std::string_view folder);
     // A template from text, for tests and generated content.
     SceneObject* loadFromText(std::string key, std::string_view json);
@@ -89,10 +94,15 @@ class TemplateLibrary {
     void applyComponents(const JsonValue& list, SceneObject& o, const std::string& source,
                          std::vector<Pending>& pending);
 
+    static constexpr int kMaxNesting = 64;
+
     World& world_;
     std::string root_;
     std::map<std::string, SceneObject*, std::less<>> byKey_;
-    std::vector<std::string> loading_;
+    std::set<std::string, std::less<>> missing_;  // keys whose file was not there
+    std::vector<std::string> loading_;            // keys whose objects are being built (instance loops)
+    std::vector<std::string> building_;           // keys being built or resolving their references
+    int nesting_ = 0;                             // object levels being built, across instanced files
     std::vector<std::unique_ptr<SceneObject>> objects_;
 };
 

@@ -250,7 +250,10 @@ class Text : public Graphic {
     // it is (names and words that come from other players). An input field's text never is rich.
     bool richText = true;
 
-    static void describe(ClassBuilder<Text>& b) { GW_FIELDS(b, text, font, fontSize, alignment, richText); }
+    static void describe(ClassBuilder<Text>& b) {
+        GW_FIELDS(b, text, font, fontSize, alignment, richText);
+        GW_RANGE(b, fontSize, 1, 400);
+    }
 };
 
 class Image : public Graphic {

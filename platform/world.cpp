@@ -125,8 +125,10 @@ SceneObject* World::copyWithRemap(const SceneObject& original, SceneObject* pare
     ++copying_;  // no awake until the whole tree and its references exist
     try {
         SceneObject* root = copyTree(original, parent, remap, comps);
-        for (auto& [from, to] : comps) {
-            from->classInfo().forEachField([&](const FieldInfo<Component>& f) { f.copy(*from, *to, remap); });
+        for (const auto& pair : comps) {
+            const Component& from = *pair.first;
+            Component& to = *pair.second;
+            from.classInfo().forEachField([&](const FieldInfo<Component>& f) { f.copy(from, to, remap); });
         }
         --copying_;
         return root;

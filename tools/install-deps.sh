@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
   clang-format
+  clang libclang-rt-14-dev
 )
 # npm installs the icon set the art generator draws from (tools/art/generate.sh); a Node.js from
 # elsewhere that already brings npm is kept.

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything with AddressSanitizer and UndefinedBehaviorSanitizer,
-# and runs every test. Window and audio tests use SDL's dummy drivers, so no display is needed.
+# runs every test, then builds the fuzz targets with clang and runs each for a short time (fuzz/).
+# Window and audio tests use SDL's dummy drivers, so no display is needed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
@@ -11,5 +12,6 @@ launcher=()
 if command -v ccache >/dev/null 2>&1; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
 cmake -S . -B build-test -G Ninja "${launcher[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGW_SANITIZE=ON -DGW_BUILD_BENCH=OFF >/dev/null
 cmake --build build-test -j"${GW_JOBS:-$(nproc)}"
-cd build-test
-ctest --output-on-failure -j"${GW_JOBS:-$(nproc)}"
+(cd build-test && ctest --output-on-failure -j"${GW_JOBS:-$(nproc)}")
+# The readers of outside input under libFuzzer (clang), each for a short fixed time.
+bash tools/fuzz.sh

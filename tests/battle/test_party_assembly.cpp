@@ -102,6 +102,8 @@ TEST_F(PartyAssembly, StoredNumbersOutOfRangeIndexNothing) {
     stored[0].skinId = 7;
     stored[1].skinId = -1;
     stored[2].runeRarity = 9;
+    stored[0].level = 1000000;
+    stored[1].level = -3;
 
     assembleParties();
 
@@ -115,6 +117,12 @@ TEST_F(PartyAssembly, StoredNumbersOutOfRangeIndexNothing) {
     EXPECT_EQ(unitOf(team[2]).runeGO, heroTemplate("Blood Knight")->getComponent<Glyphwright>()->runeGO);
     EXPECT_TRUE(services.captureLog().contains("more than three heroes; Sword Master stays out"));
     EXPECT_TRUE(services.captureLog().contains("runeRarity 9 is outside"));
+    // A level outside 1..20 never reaches the battle's health and damage formulas.
+    EXPECT_EQ(unitOf(team[0]).level, 1);
+    EXPECT_EQ(unitOf(team[1]).level, 1);
+    EXPECT_EQ(unitOf(team[2]).level, 5);
+    EXPECT_TRUE(services.captureLog().contains("level 1000000 is outside 1..20; using 1"));
+    EXPECT_TRUE(services.captureLog().contains("level -3 is outside 1..20; using 1"));
     for (int k = 0; k < 3; ++k) EXPECT_EQ(spawn(k).childCount(), 1u);
 }
 

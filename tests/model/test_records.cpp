@@ -173,6 +173,34 @@ TEST(StoredRecords, QuestListReadsWithoutDatesAndSendsBackAnEmptyDate) {
     EXPECT_TRUE(services.captureLog().contains("Error: "));
 }
 
+// The answer must be one JSON array: text that only reads once pasted into the wrapper object
+// (and would inject records of its own) is refused.
+TEST(StoredRecords, QuestListThatIsNotOneArrayIsRefused) {
+    struct Case {
+        const char* text;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {R"([],"Items":[{"id":5,"quest_id":9}])", "parse error"},
+        {R"([{"id":1}]} , {"x":[)", "parse error"},
+        {R"({"Items":[{"id":5}]})", "the quest list is an object, not a list"},
+        {"", "parse error"},
+        {"5", "the quest list is a whole number, not a list"},
+        {R"([{"id":"5"}])", "Items[0].id: expected a whole number"},
+        {R"([{"id":1e400}])", "number overflow"},
+    };
+    for (const Case& c : cases) {
+        plat::TestServices services;
+        std::vector<QuestData> quests{QuestData{}};
+        EXPECT_FALSE(records::readQuestList(c.text, quests)) << c.text;
+        EXPECT_TRUE(quests.empty()) << c.text;
+        ASSERT_EQ(services.captureLog().lines.size(), 1u) << c.text;
+        EXPECT_NE(services.captureLog().lines[0].find(std::string("Error: ")), std::string::npos);
+        EXPECT_NE(services.captureLog().lines[0].find(c.problem), std::string::npos)
+            << c.text << " -> " << services.captureLog().lines[0];
+    }
+}
+
 // ---------------------------------------------------------------- range checks
 
 TEST(StoredRecordChecks, ValuesOutsideTheirRangeAreRefusedWithALogLine) {

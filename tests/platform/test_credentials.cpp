@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "platform/credentials.h"
 #include "platform/services.h"
@@ -28,6 +30,13 @@ class CredentialFile : public testing::Test {
         EXPECT_EQ(::stat(p.c_str(), &st), 0);
         return st.st_mode & 0777;
     }
+    // The files beside the secret: a temp file left behind would show here.
+    std::vector<std::string> filesBeside() const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(file_.parent_path()))
+            names.push_back(e.path().filename());
+        return names;
+    }
 
     plat::TestServices services_;
     fs::path dir_, file_;
@@ -40,7 +49,7 @@ TEST_F(CredentialFile, KeepsOneSecretInAFileOnlyItsOwnerReads) {
 
     ASSERT_TRUE(store.store("0f8fad5b-d9cb-469f-a165-70867728950e"));
     EXPECT_EQ(mode(file_), 0600u);
-    EXPECT_FALSE(fs::exists(file_.string() + ".tmp"));
+    EXPECT_EQ(filesBeside(), std::vector<std::string>{"credentials"});
     // A second store object (the next start) reads the same secret.
     EXPECT_EQ(plat::FileCredentialStore(file_).read(), "0f8fad5b-d9cb-469f-a165-70867728950e");
 
@@ -58,7 +67,7 @@ TEST_F(CredentialFile, AnInterruptedStoreKeepsThePreviousSecretWhole) {
     store.beforeRename = [](const fs::path&) { return false; };
     EXPECT_FALSE(store.store("new-token"));
     EXPECT_EQ(store.read(), "old-token");
-    EXPECT_FALSE(fs::exists(file_.string() + ".tmp"));
+    EXPECT_EQ(filesBeside(), std::vector<std::string>{"credentials"});
     // The log names the file, never the secret.
     ASSERT_EQ(services_.captureLog().lines.size(), 1u);
     EXPECT_NE(services_.captureLog().lines[0].find("credentials: " + file_.string()), std::string::npos);

@@ -30,13 +30,34 @@ TEST(DebugLog, WritesThroughInstalledService) {
     ASSERT_EQ(services.captureLog().lines, std::vector<std::string>{"hello"});
 }
 
-TEST(DebugLog, SplitsLines) {
-    plat::TestServices services;
-    plat::debugLog("Error: first\nsecond\n");
-    plat::debugLog("");
-    plat::debugLog("a\n\nb");
-    const std::vector<std::string> expected{"Error: first", "second", "", "a", "", "b"};
-    EXPECT_EQ(services.captureLog().lines, expected);
+// One call is one line: a newline from an outside text cannot forge a second line, and no
+// control sequence reaches the terminal.
+TEST(DebugLog, OneCallIsOneLineWithControlCharactersEscaped) {
+    struct Case {
+        std::string text;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"plain text", "plain text"},
+        {"ends with a newline\n", "ends with a newline"},
+        {"", ""},
+        {"Error: Assassin\nsettings: forged line", "Error: Assassin\\nsettings: forged line"},
+        {"a\r\tb", "a\\r\\tb"},
+        {"\x1b[31mred\x1b[0m", "\\x1b[31mred\\x1b[0m"},
+        {std::string("nul\0byte", 8), "nul\\x00byte"},
+        {"del\x7f", "del\\x7f"},
+        {"Ünïcödé ⚔ 𝔊", "Ünïcödé ⚔ 𝔊"},  // UTF-8 stays as it is
+        {"csi\xc2\x9b"
+         "2J",
+         "csi\\u009b2J"},                             // a C1 control in UTF-8 clothing
+        {"lone\x9b\xff\xc3", "lone\\x9b\\xff\\xc3"},  // bytes that are not UTF-8
+        {"overlong\xc0\xaf", "overlong\\xc0\\xaf"},
+    };
+    for (const Case& c : cases) {
+        plat::TestServices services;
+        plat::debugLog(c.text);
+        EXPECT_EQ(services.captureLog().lines, std::vector<std::string>{c.line}) << c.line;
+    }
 }
 
 TEST(StderrLog, WritesLineToStderr) {

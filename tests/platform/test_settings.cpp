@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -7,6 +8,7 @@
 #include <fstream>
 #include <limits>
 #include <sstream>
+#include <vector>
 
 #include "platform/services.h"
 #include "platform/settings.h"
@@ -26,6 +28,12 @@ void writeText(const fs::path& p, const std::string& text) {
     fs::create_directories(p.parent_path());
     std::ofstream out(p, std::ios::binary | std::ios::trunc);
     out << text;
+}
+
+std::vector<fs::path> filesIn(const fs::path& dir) {
+    std::vector<fs::path> out;
+    for (const auto& e : fs::directory_iterator(dir)) out.push_back(e.path());
+    return out;
 }
 
 class SettingsFile : public testing::Test {
@@ -124,7 +132,7 @@ TEST_F(SettingsFile, SetIsNotSavedUntilSave) {
     EXPECT_FALSE(fs::exists(file_));
     ASSERT_TRUE(s.save());
     EXPECT_TRUE(fs::exists(file_));
-    EXPECT_FALSE(fs::exists(fs::path(file_.string() + ".tmp")));
+    EXPECT_EQ(filesIn(dir_), std::vector<fs::path>{file_});
     s.setInt("k", 2);
     EXPECT_EQ(plat::FileSettings(file_).getInt("k"), 1);
 }
@@ -201,7 +209,7 @@ TEST_F(SettingsFile, StoppedSaveLeavesPreviousFileWhole) {
     EXPECT_FALSE(s.save());
     EXPECT_TRUE(sawTemp);
     EXPECT_EQ(readText(file_), before);
-    EXPECT_FALSE(fs::exists(fs::path(file_.string() + ".tmp")));
+    EXPECT_EQ(filesIn(dir_), std::vector<fs::path>{file_});  // the temp file is gone
     EXPECT_EQ(plat::FileSettings(file_).getInt("k"), 1);
     ASSERT_EQ(services_.captureLog().lines.size(), 1u);
     EXPECT_NE(services_.captureLog().lines[0].find("settings: " + file_.string() + ": cannot write"),
@@ -220,7 +228,6 @@ TEST_F(SettingsFile, LeftoverTempFileFromACrashIsHarmless) {
     s.setInt("k", 3);
     ASSERT_TRUE(s.save());
     EXPECT_EQ(plat::FileSettings(file_).getInt("k"), 3);
-    EXPECT_FALSE(fs::exists(fs::path(file_.string() + ".tmp")));
 }
 
 TEST_F(SettingsFile, SaveCreatesTheFolder) {
@@ -242,7 +249,7 @@ TEST_F(SettingsFile, SaveFailureIsOneLogLine) {
     EXPECT_EQ(s.getInt("k"), 1);  // memory keeps the value
 }
 
-TEST_F(SettingsFile, BadFilesGiveOneClearLineAndAreLeftAlone) {
+TEST_F(SettingsFile, BadFilesGiveOneClearLineAndAreSetAside) {
     struct Case {
         const char* text;
         const char* problem;
@@ -263,17 +270,34 @@ TEST_F(SettingsFile, BadFilesGiveOneClearLineAndAreLeftAlone) {
         {"{\"strings\": {\"s\": 5}}", "\"strings.s\" is a whole number, expected a text"},
         {"{\"strings\": {\"s\": null}}", "\"strings.s\" is null, expected a text"},
         {"{\"ints\": {\"k\": 1}, \"strings\": {\"k\": \"x\"}}", "key \"k\" appears in more than one section"},
+        // Beyond the double range the JSON library throws something other than a parse error.
+        {"{\"floats\": {\"volume\": 1e400}}", "number overflow parsing '1e400'"},
+        {"{\"ints\": {\"a\": -1e999}}", "number overflow parsing '-1e999'"},
     };
+    const fs::path aside = file_.string() + ".broken";
     for (const auto& c : cases) {
+        fs::remove(aside);
         writeText(file_, c.text);
         services_.captureLog().clear();
         plat::FileSettings s(file_);
         EXPECT_TRUE(s.values().empty()) << c.text;
         ASSERT_EQ(services_.captureLog().lines.size(), 1u) << c.text;
-        EXPECT_EQ(services_.captureLog().lines[0], "settings: " + file_.string() + ": " + c.problem)
+        EXPECT_EQ(services_.captureLog().lines[0], "settings: " + file_.string() + ": " + c.problem +
+                                                       "; set aside as " + aside.string() +
+                                                       ", going on with the values in memory")
             << c.text;
-        EXPECT_EQ(readText(file_), c.text);  // not rewritten, not deleted
+        // Kept for a look, and out of the way: the next start is clean.
+        EXPECT_FALSE(fs::exists(file_)) << c.text;
+        EXPECT_EQ(readText(aside), c.text);
+        services_.captureLog().clear();
+        EXPECT_TRUE(plat::FileSettings(file_).values().empty());
+        EXPECT_TRUE(services_.captureLog().lines.empty());
     }
+    // A second broken file does not replace the first one set aside.
+    writeText(file_, "{ again");
+    plat::FileSettings again(file_);
+    EXPECT_EQ(readText(aside), cases[std::size(cases) - 1].text);
+    EXPECT_EQ(readText(file_.string() + ".broken-2"), "{ again");
 }
 
 TEST_F(SettingsFile, FailedReloadKeepsValuesInMemory) {
@@ -285,10 +309,39 @@ TEST_F(SettingsFile, FailedReloadKeepsValuesInMemory) {
     EXPECT_EQ(s.getInt("k"), 5);
     EXPECT_EQ(s.getString("name"), "Ada");
     EXPECT_EQ(services_.captureLog().count("settings: "), 1u);
-    EXPECT_EQ(readText(file_), "{ broken");
-    // The bad file is only replaced by an explicit save.
+    EXPECT_EQ(readText(file_.string() + ".broken"), "{ broken");
     ASSERT_TRUE(s.save());
     EXPECT_EQ(plat::FileSettings(file_).getInt("k"), 5);
+}
+
+// Two running copies of the game save to one file: every save succeeds and the file stays whole.
+TEST_F(SettingsFile, TwoProcessesSavingAtOnceNeverBreakEachOthersSaves) {
+    constexpr int kSaves = 150;
+    pid_t children[2];
+    for (int c = 0; c < 2; ++c) {
+        children[c] = ::fork();
+        ASSERT_GE(children[c], 0);
+        if (children[c] == 0) {
+            plat::FileSettings s(file_);
+            int failed = 0;
+            for (int i = 0; i < kSaves; ++i) {
+                s.setInt("copy" + std::to_string(c), i);
+                if (!s.save()) ++failed;
+            }
+            ::_exit(failed > 100 ? 100 : failed);
+        }
+    }
+    for (pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "saves that failed in one copy";
+    }
+    services_.captureLog().clear();
+    plat::FileSettings last(file_);
+    EXPECT_TRUE(services_.captureLog().lines.empty());
+    EXPECT_TRUE(last.getInt("copy0") == kSaves - 1 || last.getInt("copy1") == kSaves - 1);
+    EXPECT_EQ(filesIn(dir_), std::vector<fs::path>{file_});
 }
 
 TEST_F(SettingsFile, AcceptsHandWrittenFiles) {

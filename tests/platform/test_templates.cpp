@@ -249,10 +249,19 @@ TEST_F(TemplatesFixture, EveryValueKindLoadsCopiesAndDumps) {
 
 struct BadCase {
     const char* name;
-    const char* text;
+    std::string text;
     std::vector<std::string> mustName;  // the key path and other words the message must hold
     std::vector<std::pair<std::string, std::string>> others = {};  // further files: key, text
 };
+
+// A child in a child ... `levels` deep (20,000 overflowed the stack of the builder before).
+std::string deeplyNested(int levels) {
+    std::string text;
+    for (int i = 0; i < levels; ++i) text += R"({"children": [)";
+    text += "{}";
+    for (int i = 0; i < levels; ++i) text += "]}";
+    return text;
+}
 
 class BrokenTemplate : public TemplatesFixture, public ::testing::WithParamInterface<BadCase> {
   protected:
@@ -350,6 +359,52 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"OverrideWithoutName",
                 R"({"instance": "@test/Marker", "children": [ { "active": false } ]})",
                 {"children[0]", "\"new\": true"}},
+        // Hostile and broken numbers, keys and paths: each a content error, none a crash.
+        BadCase{
+            "DuplicateKey", R"({"name": "A", "tag": "t", "name": "B"})", {"(top)", "duplicate key \"name\""}},
+        BadCase{"DuplicateKeyInComponent",
+                R"({"children": [ {}, { "components": [ { "type": "TplBar", "fill": 1, "fill": 2 } ] } ]})",
+                {"children[1].components[0]", "duplicate key \"fill\""}},
+        BadCase{"NumberBeyondDouble",
+                R"({"components": [ { "type": "TplBar", "fill": 1e400 } ]})",
+                {"number overflow parsing '1e400'"}},
+        BadCase{"NumberBeyondFloat",
+                R"({"components": [ { "type": "TplBar", "fill": -1e300 } ]})",
+                {"components[0].fill", "number out of range"}},
+        BadCase{"HugeInitiative",
+                R"({"components": [ { "type": "Glyphwright", "initiative": 2147483647 } ]})",
+                {"components[0].initiative", "out of range: 2147483647 (allowed 1 to 1000)"}},
+        BadCase{"NegativeInitiative",
+                R"({"components": [ { "type": "Glyphwright", "initiative": -4 } ]})",
+                {"components[0].initiative", "out of range: -4"}},
+        BadCase{"NoHealth",
+                R"({"components": [ { "type": "Glyphwright", "originalHealth": 0 } ]})",
+                {"components[0].originalHealth", "out of range: 0"}},
+        BadCase{"RoleThatIsNone",
+                R"({"components": [ { "type": "Glyphwright", "role": 7 } ]})",
+                {"components[0].role", "no such value: 7"}},
+        BadCase{"NegativeCastTime",
+                R"({"components": [ { "type": "AssassinAttack", "castTime": -1 } ]})",
+                {"components[0].castTime", "out of range: -1"}},
+        BadCase{"HugeChargeGain",
+                R"({"components": [ { "type": "AssassinAttack", "focusGeneration": 2147483647 } ]})",
+                {"components[0].focusGeneration", "out of range"}},
+        BadCase{"HugeFrameRate",
+                R"({"components": [ { "type": "Animator",
+                    "controller": { "states": [ { "name": "Idle", "frameRate": 1e30 } ] } } ]})",
+                {"components[0].controller.states[0].frameRate", "out of range: 1e+30"}},
+        BadCase{"HugeFirstFrame",
+                R"({"components": [ { "type": "Animator",
+                    "controller": { "states": [ { "name": "Idle", "firstFrame": 2147483647 } ] } } ]})",
+                {"components[0].controller.states[0].firstFrame", "out of range"}},
+        BadCase{"ReferenceOutOfTheFolder",
+                R"({"components": [ { "type": "TplBar", "anchor": "@../../etc/passwd" } ]})",
+                {"components[0].anchor",
+                 "\"../../etc/passwd\" is not the name of a template inside the content folder"}},
+        BadCase{"InstanceOutOfTheFolder",
+                R"({"children": [ { "instance": "@/etc/passwd" } ]})",
+                {"children[0].instance", "not the name of a template"}},
+        BadCase{"DeepNesting", deeplyNested(20000), {"objects nested more than 64 levels deep"}},
         BadCase{"UnknownKeyInOverride",
                 R"({"instance": "@test/Marker", "children": [ { "name": "Icon", "activ": false } ]})",
                 {"children[0].activ", "unknown key"}}),
@@ -415,6 +470,23 @@ TEST_F(TemplatesFixture, ChildrenOfACopyAreChangedByNameAndAddedWhenNew) {
     EXPECT_EQ(base->findChild("Sprite")->components().size(), 1u);
     EXPECT_EQ(base->childCount(), 3u);
     EXPECT_EQ(base->getComponent<TplUnit>()->initiative, 10);
+}
+
+TEST_F(BrokenTemplate, AFolderIsLoadedWithItsSubfoldersAndAMissingFileIsLookedForOnce) {
+    fs::create_directories(dir / "skins" / "Hero" / "Deep");
+    write("skins/Top", "{}");
+    write("skins/Hero/Default", "{}");
+    write("skins/Hero/Deep/Attack", "{}");
+    std::vector<std::string> keys;
+    for (SceneObject* o : lib.loadFolder("skins")) keys.push_back(lib.keyOf(o));
+    EXPECT_EQ(keys, (std::vector<std::string>{"skins/Hero/Deep/Attack", "skins/Hero/Default", "skins/Top"}));
+
+    EXPECT_EQ(lib.tryGet("skins/Later"), nullptr);
+    write("skins/Later", "{}");
+    EXPECT_EQ(lib.tryGet("skins/Later"), nullptr);  // remembered, not read again
+    EXPECT_THROW(lib.get("skins/Later"), plat::ContentError);
+    lib.setContentRoot(dir.string());  // a new folder is looked at afresh
+    EXPECT_NE(lib.tryGet("skins/Later"), nullptr);
 }
 
 TEST_F(TemplatesFixture, AFileThatIsMissingIsAnErrorOnlyForGet) {
