@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "model/register.h"
+#include "game/register.h"
 #include "platform/services.h"
 
 namespace fuzz {
