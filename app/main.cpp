@@ -4,7 +4,8 @@
 //   glyphwrights                                   play in a 1280x720 window
 //   glyphwrights --skip-intro                      start at the main menu
 //   glyphwrights --screenshot out.png --frames N   draw N frames, save the last as PNG, exit
-//   glyphwrights --check-content                   load every template under content/ and exit
+//   glyphwrights --check-content                   check every template under content/ and what
+//                                                  a start needs, and exit (1 on any problem)
 //   glyphwrights --server https://host/api         use that game server (see game_server_setup.h);
 //                                                  without one the stand-in server runs embedded
 // and with any of them:
@@ -15,7 +16,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -25,10 +25,12 @@
 #include "frontend/main_menu_manager.h"
 #include "frontend/music_manager.h"
 #include "frontend/scenes.h"
+#include "game/content_check.h"
 #include "game/register.h"
 #include "model/glyphwright.h"
 #include "model/player_status.h"
 #include "platform/ffmpeg/ffmpeg_video.h"
+#include "platform/log.h"
 #include "platform/sdl/window.h"
 #include "platform/services.h"
 #include "platform/templates.h"
@@ -37,24 +39,15 @@
 
 namespace {
 
-// Folders of content/ that hold templates (the rest are pictures, sheets' images and art sources).
-int checkContent(plat::World& world) {
-    namespace fs = std::filesystem;
-    const std::string root = world.templates().contentRoot();
-    int failures = 0;
-    for (const char* folder :
-         {"abilities", "audio", "creatures", "effects", "heroes", "levels", "player", "projectiles", "runes",
-          "scenes", "skins", "summons", "talents", "ui", "units", "widgets"}) {
-        if (!fs::is_directory(fs::path(root) / folder)) continue;
-        try {
-            auto templates = world.templates().loadFolder(folder);
-            std::printf("  %-12s %zu templates\n", folder, templates.size());
-        } catch (const plat::ContentError& e) {
-            ++failures;
-            std::printf("  %-12s error: %s\n", folder, e.what());
-        }
-    }
-    return failures == 0 ? 0 : 1;
+// Every template of every folder, then what a start of the game reads; each problem on a line.
+int checkContentFolder(plat::World& world) {
+    const ContentReport report = checkContent(world.templates());
+    for (const ContentReport::Folder& f : report.folders)
+        std::printf("  %-12s %zu templates\n", f.name.c_str(), f.templates);
+    for (const std::string& p : report.problems)
+        std::printf("  error: %s\n", plat::escapeControls(p).c_str());
+    if (report.problems.empty()) std::printf("  the game can start\n");
+    return report.problems.empty() ? 0 : 1;
 }
 
 [[noreturn]] void usage(const char* why) {
@@ -142,18 +135,18 @@ int main(int argc, char** argv) {
     plat::World world;
     if (check) {
         std::printf("Glyphwrights content check\n");
-        return checkContent(world);
+        return checkContentFolder(world);
     }
     // Before the first frame: the game's requests go to it from the start.
     const GameServerSetup gameServer = setUpGameServer(serverAddress);
     if (!gameServer.problem.empty()) std::fprintf(stderr, "glyphwrights: %s\n", gameServer.problem.c_str());
     try {
-        PlayerStatus::loadTables(world.templates());
+        loadStartContent(world.templates());
         registerBattleScenes(world);
         registerFrontendScenes(world);
         registerProgressionScenes(world);
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "glyphwrights: the battle does not load: %s\n", e.what());
+        std::fprintf(stderr, "glyphwrights: the content does not load: %s\n", e.what());
         return 1;
     }
     // Each unit plays by its own decision list, or by the simple list where it has none yet.

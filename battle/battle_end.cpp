@@ -48,20 +48,50 @@ void setAnimState(Glyphwright& g, int state) {
 // ---------------------------------------------------------------- the start sequence
 
 void BattleManager::start() {
-    chooseLevel();
     if (plat::SceneObject* o = plat::find("UIManager")) uiManager = o->getComponent<UIManager>();
-    nextTutorialStep = 1;
-    if (isHorde()) {
-        waveNumber = 1;
-        setHordeWaveMultiplier();
+    try {
+        chooseLevel();
+        nextTutorialStep = 1;
+        if (isHorde()) {
+            waveNumber = 1;
+            setHordeWaveMultiplier();
+        }
+        loadAllGlyphwrightsFromPlayerData();
+        loadAllGlyphwrightsFromLocalData();
+        initializeBattle();
+        setCharacters(false);
+        addOpponentToHistory();
+        setBattle();
+        startCountdownTimer();
+    } catch (const std::exception& e) {
+        failToStart(e.what());
     }
-    loadAllGlyphwrightsFromPlayerData();
-    loadAllGlyphwrightsFromLocalData();
-    initializeBattle();
-    setCharacters(false);
-    addOpponentToHistory();
-    setBattle();
-    startCountdownTimer();
+}
+
+void BattleManager::failToStart(const std::string& reason) {
+    // No countdown and no turn: the battle is over before it began, and says why.
+    startError = reason.empty() ? "unknown error" : reason;
+    gameOver = true;
+    startTimer = false;
+    plat::debugLog("The battle cannot start: " + startError);
+    if (!uiManager) return;
+    uiManager->hideEndTurnButton();
+    if (!uiManager->gameEndContainer) return;
+    plat::SceneObject& panel = *uiManager->gameEndContainer;
+    // Only the title, the reason and the way back: there are no results to show.
+    for (plat::SceneObject* part : panel.children()) part->setActive(part->name == "Header");
+    if (plat::SceneObject* header = panel.findChild("Header")) {
+        for (plat::Text* t : header->getComponentsInChildren<plat::Text>(true)) t->text = "Cannot Start";
+    }
+    if (plat::Text* reasonText = textOf(panel.findChild("Reason"))) {
+        reasonText->text = startError;
+        reasonText->gameObject().setActive(true);
+    }
+    // The way back: the main menu where the game has one, else out of the game.
+    const bool menu = plat::world().hasScene("MainMenu");
+    setActive(panel.findChild("MainMenu"), menu);
+    setActive(panel.findChild("Quit"), !menu);
+    panel.setActive(true);
 }
 
 void BattleManager::chooseLevel() {

@@ -50,6 +50,9 @@ class BattleManager : public BattleController {
     // calls of endTurn that came between turns (a turn someone tried to end twice).
     std::map<std::string, int> abilitiesPlayed;
     int lateTurnEnds = 0;
+    // Why the battle could not start, empty when it did: such a battle is over at once and its
+    // end panel shows this.
+    std::string startError;
 
     // ---- first-battle tutorial panels (each may be absent)
     int nextTutorialStep = 1;
@@ -157,6 +160,7 @@ class BattleManager : public BattleController {
     void destroyCurrentGlyphwrightMarker();
 
     // battle start, countdown, waves and end
+    void failToStart(const std::string& reason);
     void chooseLevel();
     void setHordeWaveMultiplier();
     void initializeBattle();

@@ -113,6 +113,7 @@ BattleOutcome HeadlessBattles::play(std::uint64_t seed, const HeadlessBattleOpti
     out.turns = battle->turnCount;
     out.timeNanos = world_.timeNanos() - startNanos;
     out.frames = world_.frameCount() - startFrame;
+    out.startError = battle->startError;
     for (const auto& o : battle->activeGlyphwrights) {
         const Glyphwright* g = glyphwrightOf(o);
         if (!g) continue;

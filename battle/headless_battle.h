@@ -63,6 +63,7 @@ struct BattleOutcome {
     std::int64_t timeNanos = 0;  // game time from the scene load to the battle's end
     long long frames = 0;
     std::vector<UnitOutcome> units;  // BattleManager::activeGlyphwrights at the end
+    std::string startError;          // why the battle could not start; empty when it did
 
     std::string winner() const { return !finished ? "none" : playerWon ? "Player" : "Opponent"; }
 };

@@ -26,11 +26,19 @@
 // The battle screen keeps only what the rules read (no card rows, initiative frames or floating
 // texts); --screen builds all of it, again for the same result.
 // The wall and CPU time of the run close the report.
+//
+// Exit codes: 0 every battle ended; 1 the content does not load or a battle cannot start (the
+// error on stderr); 2 a bad option (an unknown or misspelt unit, a hero named twice, a number out
+// of its range); 3 a battle reached --max-turns without ending.
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <exception>
+#include <limits>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -38,6 +46,7 @@
 
 #include "battle/headless_battle.h"
 #include "game/register.h"
+#include "model/glyphwright.h"
 #include "platform/services.h"
 #include "platform/templates.h"
 #include "platform/text.h"
@@ -87,11 +96,16 @@ Options parse(int argc, char** argv) {
         if (i + 1 >= argc) usage(std::string(argv[i]) + " needs a value");
         return argv[++i];
     };
-    auto number = [&](int& i) -> long long {
+    // A number is read whole and checked before it is narrowed: "4294967297" is not the level 1.
+    auto number = [&](int& i, long long low, long long high) -> long long {
+        const std::string option = argv[i];
         const std::string v = value(i);
         char* end = nullptr;
+        errno = 0;
         const long long n = std::strtoll(v.c_str(), &end, 10);
         if (v.empty() || *end != '\0') usage("not a whole number: " + v);
+        if (errno == ERANGE || n < low || n > high)
+            usage(option + " must lie in " + std::to_string(low) + ".." + std::to_string(high) + ": " + v);
         return n;
     };
     auto decisions = [&](int& i) {
@@ -107,15 +121,15 @@ Options parse(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--seed") {
-            o.seed = static_cast<std::uint64_t>(number(i));
+            o.seed = static_cast<std::uint64_t>(number(i, 0, std::numeric_limits<long long>::max()));
         } else if (a == "--battles") {
-            o.battles = number(i);
-            if (o.battles < 1) usage("--battles needs at least 1");
+            o.battles = number(i, 1, 100000000);
         } else if (a == "--level") {
-            o.battle.level = static_cast<int>(number(i));
-            if (o.battle.level < 1 || o.battle.level > 20) usage("the level must lie in 1..20");
+            o.battle.level = static_cast<int>(number(i, 1, 20));
         } else if (a == "--party") {
             o.battle.party = splitList(value(i));
+            if (o.battle.party.empty() || o.battle.party.size() > 3)
+                usage("--party names one to three heroes");
         } else if (a == "--opponents") {
             o.battle.opponents = splitList(value(i));
             if (o.battle.opponents.empty() || o.battle.opponents.size() > 3)
@@ -127,7 +141,7 @@ Options parse(int argc, char** argv) {
         } else if (a == "--team2") {
             o.battle.teamTwo = decisions(i);
         } else if (a == "--max-turns") {
-            o.battle.maxTurns = static_cast<int>(number(i));
+            o.battle.maxTurns = static_cast<int>(number(i, 1, 1000000));
         } else if (a == "--step-every-frame") {
             o.battle.stepEveryFrame = true;
         } else if (a == "--screen") {
@@ -164,6 +178,31 @@ void printBattle(const BattleOutcome& b) {
     std::printf("Battle time: %s s\n", seconds(b.timeNanos).c_str());
 }
 
+// Each name is a unit of the roster, spelt as its displayName, and a party member is named once: a
+// side the game could not field is the caller's mistake, not an empty side that loses at once.
+void checkNames(const std::string& option, const std::vector<std::string>& party,
+                const std::vector<plat::SceneObject*>& roster, bool eachOnce) {
+    auto lower = [](std::string t) {
+        for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return t;
+    };
+    std::vector<std::string> units;
+    for (const plat::SceneObject* o : roster) units.push_back(o->getComponent<Glyphwright>()->displayName);
+    for (std::size_t i = 0; i < party.size(); ++i) {
+        const std::string& name = party[i];
+        if (eachOnce && std::find(party.begin(), party.begin() + static_cast<long>(i), name) !=
+                            party.begin() + static_cast<long>(i))
+            usage(option + " names " + name + " twice");
+        if (std::find(units.begin(), units.end(), name) != units.end()) continue;
+        std::string known;
+        for (const std::string& u : units) {
+            if (lower(u) == lower(name)) usage("no unit \"" + name + "\"; did you mean \"" + u + "\"?");
+            known += (known.empty() ? "" : ", ") + u;
+        }
+        usage("no unit \"" + name + "\" in the roster (" + known + ")");
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -183,6 +222,13 @@ int main(int argc, char** argv) {
     registerGameComponents();
     plat::World world;
     HeadlessBattles battles(world);
+    try {
+        checkNames("--party", options.battle.party, loadHeroRoster(world.templates()), true);
+        checkNames("--opponents", options.battle.opponents, loadUnitRoster(world.templates()), false);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "battle_runner: the content does not load: %s\n", e.what());
+        return 1;
+    }
 
     long long wins = 0, unfinished = 0;
     for (long long k = 0; k < options.battles; ++k) {
@@ -195,6 +241,10 @@ int main(int argc, char** argv) {
             return 1;
         } catch (const std::exception& e) {
             std::fprintf(stderr, "battle_runner: %s\n", e.what());
+            return 1;
+        }
+        if (!b.startError.empty()) {
+            std::fprintf(stderr, "battle_runner: the battle cannot start: %s\n", b.startError.c_str());
             return 1;
         }
         if (b.finished && b.playerWon) ++wins;

@@ -1,0 +1,99 @@
+#include "game/content_check.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <string_view>
+
+#include "model/glyphwright.h"
+#include "model/player_status.h"
+#include "platform/log.h"
+#include "platform/templates.h"
+
+namespace {
+
+// content/art holds the sources the art tools read, not templates.
+constexpr std::string_view kNotTemplates[] = {"art"};
+
+[[noreturn]] void rosterProblem(const std::string& text) {
+    plat::debugLog("Hero roster: " + text);
+    throw plat::ContentError(text);
+}
+
+void checkRosterForBattle(const std::vector<plat::SceneObject*>& heroes) {
+    std::set<std::string> names;
+    for (plat::SceneObject* o : heroes) names.insert(o->getComponent<Glyphwright>()->displayName);
+    if (names.size() < 3) {
+        rosterProblem("heroes: " + std::to_string(names.size()) +
+                      " heroes of distinct displayName; a battle needs three a side");
+    }
+}
+
+// A broken file is also the error of every template that refers to it, whose message ends in
+// the broken file's own; it is reported once, as the first file that met it saw it.
+void addProblem(ContentReport& report, const std::string& root, const std::string& problem) {
+    auto cause = [&](const std::string& text) {
+        const std::size_t at = text.rfind(root + "/");
+        return at == std::string::npos ? text : text.substr(at);
+    };
+    const std::string own = cause(problem);
+    for (const std::string& p : report.problems) {
+        if (cause(p) == own) return;
+    }
+    report.problems.push_back(problem);
+}
+
+}  // namespace
+
+void loadStartContent(plat::TemplateLibrary& templates) {
+    PlayerStatus::loadTables(templates);
+    checkRosterForBattle(loadHeroRoster(templates));
+    // The sheets a unit swaps to when it changes skin or plays an attack or its death are looked
+    // up by name in mid-battle; a broken one must stop the start, not a frame.
+    if (std::filesystem::is_directory(std::filesystem::path(templates.contentRoot()) / "skins"))
+        templates.loadFolder("skins");
+}
+
+ContentReport checkContent(plat::TemplateLibrary& templates) {
+    namespace fs = std::filesystem;
+    ContentReport report;
+    const fs::path root = templates.contentRoot();
+    std::error_code ec;
+    std::vector<fs::path> folders;
+    for (const fs::directory_entry& e : fs::directory_iterator(root, ec)) {
+        const std::string name = e.path().filename().string();
+        if (e.is_directory() &&
+            std::find(std::begin(kNotTemplates), std::end(kNotTemplates), name) == std::end(kNotTemplates))
+            folders.push_back(e.path());
+    }
+    if (ec) report.problems.push_back(root.string() + ": " + ec.message());
+    std::sort(folders.begin(), folders.end());
+    for (const fs::path& folder : folders) {
+        std::vector<std::string> keys;
+        for (const fs::directory_entry& e : fs::recursive_directory_iterator(folder, ec)) {
+            if (!e.is_regular_file() || e.path().extension() != ".json") continue;
+            keys.push_back(fs::relative(e.path(), root).replace_extension().generic_string());
+        }
+        if (keys.empty()) continue;  // pictures, sounds or clips only
+        std::sort(keys.begin(), keys.end());
+        ContentReport::Folder& f = report.folders.emplace_back();
+        f.name = folder.filename().string();
+        for (const std::string& key : keys) {
+            try {
+                templates.get(key);
+                ++f.templates;
+            } catch (const plat::ContentError& e) {
+                addProblem(report, root.string(), e.what());
+            }
+        }
+    }
+    // A broken template would be reported twice: the start is checked only on content that loads.
+    if (report.problems.empty()) {
+        try {
+            loadStartContent(templates);
+        } catch (const plat::ContentError& e) {
+            addProblem(report, root.string(), e.what());
+        }
+    }
+    return report;
+}

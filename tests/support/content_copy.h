@@ -1,0 +1,71 @@
+// A copy of the real content folder for one test, its templates copied and everything else
+// linked, so that the test may break any template without touching the tree.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/templates.h"
+
+namespace test_support {
+
+class ContentCopy {
+    using path = std::filesystem::path;
+
+  public:
+    ContentCopy() {
+        // One folder per process and test: ctest runs tests side by side.
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '_');
+        dir_ = std::filesystem::temp_directory_path() /
+               ("gw_content_" + std::to_string(::getpid()) + "_" + name);
+        std::filesystem::remove_all(dir_);
+        const std::filesystem::path from = plat::defaultContentRoot();
+        for (const std::filesystem::directory_entry& e :
+             std::filesystem::recursive_directory_iterator(from)) {
+            const std::filesystem::path to = dir_ / std::filesystem::relative(e.path(), from);
+            if (e.is_directory()) {
+                std::filesystem::create_directories(to);
+            } else if (e.path().extension() == ".json") {
+                std::filesystem::copy_file(e.path(), to);
+            } else {
+                std::filesystem::create_symlink(e.path(), to);
+            }
+        }
+    }
+    ~ContentCopy() { std::filesystem::remove_all(dir_); }
+    ContentCopy(const ContentCopy&) = delete;
+    ContentCopy& operator=(const ContentCopy&) = delete;
+
+    std::string root() const { return dir_.string(); }
+
+    std::string read(const std::string& file) const {
+        std::ifstream in(dir_ / file);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    void write(const std::string& file, const std::string& text) const {
+        std::filesystem::create_directories((dir_ / file).parent_path());
+        std::ofstream(dir_ / file) << text;
+    }
+    // Replaces the first `from` of the file by `to`; the test fails if the file lacks it.
+    void replace(const std::string& file, const std::string& from, const std::string& to) const {
+        std::string text = read(file);
+        const auto at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << file << " does not hold " << from;
+        write(file, text.replace(at, from.size(), to));
+    }
+    void remove(const std::string& file) const { std::filesystem::remove(dir_ / file); }
+
+  private:
+    path dir_;
+};
+
+}  // namespace test_support
