@@ -5,6 +5,8 @@
 #include <set>
 #include <string_view>
 
+#include "model/ability.h"
+#include "model/ability_effect.h"
 #include "model/glyphwright.h"
 #include "model/player_status.h"
 #include "platform/log.h"
@@ -14,6 +16,17 @@ namespace {
 
 // content/art holds the sources the art tools read, not templates.
 constexpr std::string_view kNotTemplates[] = {"art"};
+
+// An offensive card that takes health: its own damage, or a harmful effect that ticks.
+bool dealsDamage(const Ability& a) {
+    if (a.isPassive || a.type != "offense") return false;
+    if (a.damage > 0) return true;
+    return std::any_of(a.abilityEffects.begin(), a.abilityEffects.end(),
+                       [](const plat::Ref<plat::SceneObject>& e) {
+                           const AbilityEffect* effect = e ? e->getComponent<AbilityEffect>() : nullptr;
+                           return effect && !effect->isBuff && effect->damage > 0;
+                       });
+}
 
 [[noreturn]] void rosterProblem(const std::string& text) {
     plat::debugLog("Hero roster: " + text);
@@ -26,6 +39,18 @@ void checkRosterForBattle(const std::vector<plat::SceneObject*>& heroes) {
     if (names.size() < 3) {
         rosterProblem("heroes: " + std::to_string(names.size()) +
                       " heroes of distinct displayName; a battle needs three a side");
+    }
+}
+
+// Two sides without one damaging card between them could never end their battle.
+void checkEveryUnitCanDamage(plat::TemplateLibrary& templates, const std::vector<plat::SceneObject*>& units) {
+    for (plat::SceneObject* o : units) {
+        const Glyphwright& g = *o->getComponent<Glyphwright>();
+        const bool damages = std::any_of(g.defaultAbilities.begin(), g.defaultAbilities.end(),
+                                         [](const plat::Ref<plat::SceneObject>& a) {
+                                             return a && dealsDamage(*a->getComponent<Ability>());
+                                         });
+        if (!damages) rosterProblem(templates.keyOf(o) + ": defaultAbilities: no card that deals damage");
     }
 }
 
@@ -48,6 +73,7 @@ void addProblem(ContentReport& report, const std::string& root, const std::strin
 void loadStartContent(plat::TemplateLibrary& templates) {
     PlayerStatus::loadTables(templates);
     checkRosterForBattle(loadHeroRoster(templates));
+    checkEveryUnitCanDamage(templates, loadUnitRoster(templates));
     // The sheets a unit swaps to when it changes skin or plays an attack or its death are looked
     // up by name in mid-battle; a broken one must stop the start, not a frame.
     if (std::filesystem::is_directory(std::filesystem::path(templates.contentRoot()) / "skins"))

@@ -1,7 +1,9 @@
 // What a start of the game reads from content/, checked before it is needed.
 //
 // loadStartContent is the game's own start: the player tables and loading tips, the hero roster
-// with what a battle needs of it (three heroes of distinct names), and the skin sheets.
+// with what a battle needs of it (three heroes of distinct names), a card that deals damage for
+// every unit of the roster, creatures included (else a battle could go on for ever), and the skin
+// sheets.
 // checkContent (glyphwrights --check-content) loads every template of every folder, subfolders
 // included, one file at a time so that each broken file is reported, and then runs the same
 // start. Every problem names the file and the key.

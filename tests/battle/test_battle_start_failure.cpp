@@ -62,14 +62,7 @@ TEST_F(BattleStartFailure, ABrokenHeroFileEndsTheBattleWithTheReasonAndAWayOut) 
 }
 
 TEST_F(BattleStartFailure, TooFewHeroesForARandomOpponentOffersTheMainMenuWhereThereIsOne) {
-    for (const auto& [file, name] : {std::pair{"Abomination", "Abomination"},
-                                     {"BloodKnight", "Blood Knight"},
-                                     {"FlameBearer", "Flame Bearer"},
-                                     {"MageHunter", "Mage Hunter"},
-                                     {"SwordMaster", "Sword Master"}}) {
-        content.replace(std::string("heroes/") + file + ".json",
-                        std::string(R"("displayName": ")") + name + "\"", R"("displayName": "Priest")");
-    }
+    content.renameHeroesBut("Assassin", "Priest");
     w.templates().setContentRoot(content.root());
     w.registerScene("MainMenu", [](plat::World&) {});
     LevelManager::level = 0;

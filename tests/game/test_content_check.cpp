@@ -71,6 +71,7 @@ struct Corruption {
     const char* to;
     const char* where;  // the file's key, as the error names it
     const char* key;    // the key the error names
+    bool list = false;  // `from` names a list that becomes `to`
 };
 
 std::string deepChildren(int levels) {
@@ -105,10 +106,10 @@ const Corruption kCorruptions[] = {
      "abilities/AssassinAttack", "castTime"},
     {"MissingAbilityName", "abilities/AssassinAttack.json", R"("abilityName": "Assassin Attack",)", "",
      "abilities/AssassinAttack", "abilityName"},
-    {"MissingTemplate", "heroes/Assassin.json", R"("@abilities/FanOfBlades", "@abilities/FocusedStrike"])",
-     R"("@abilities/FanOfBladez", "@abilities/FocusedStrike"])", "heroes/Assassin", "abilities/FanOfBladez"},
-    {"NotAnAbility", "heroes/Assassin.json", R"("@abilities/FanOfBlades", "@abilities/FocusedStrike"])",
-     R"("@talents/Precision", "@abilities/FocusedStrike"])", "heroes/Assassin", "allAbilities[1]"},
+    {"MissingTemplate", "heroes/Assassin.json", R"("@abilities/AssassinAttack")",
+     R"("@abilities/AssassinAttackz")", "heroes/Assassin", "abilities/AssassinAttackz"},
+    {"NotAnAbility", "heroes/Assassin.json", R"("@abilities/AssassinAttack")", R"("@talents/Precision")",
+     "heroes/Assassin", "allAbilities[0]"},
     {"SelfReference", "abilities/AssassinAttack.json", R"("name": "AssassinAttack",)",
      R"("instance": "@abilities/AssassinAttack", "name": "AssassinAttack",)", "abilities/AssassinAttack",
      "contain itself"},
@@ -118,6 +119,8 @@ const Corruption kCorruptions[] = {
      R"("talentTree": "@../../etc/passwd")", "heroes/Assassin", "talentTree"},
     {"EmptyLoadingTip", "player/PlayerTables.json", R"("loadingTips": [)", R"("loadingTips": ["", )",
      "player/PlayerTables", "loadingTips[0]: empty tip"},
+    {"NoDamagingCard", "heroes/Assassin.json", "defaultAbilities", R"(["@abilities/PriestHeal"])",
+     "heroes/Assassin", "defaultAbilities", true},
     {"SkinSheetInASubfolder", "skins/Assassin/DefaultAttack.json", R"("frameCount": )",
      R"("frameCount": -1, "x": )", "skins/Assassin/DefaultAttack", "frameCount"},
     {"TalentTreeInASubfolder", "talents/trees/Damage.json", R"("talentPoints": 0)", R"("talentPoints": [])",
@@ -129,7 +132,11 @@ class CorruptedContent : public ::testing::TestWithParam<Corruption> {};
 TEST_P(CorruptedContent, GivesOneErrorNamingTheFileAndTheKeyFromTheCheckAndFromTheStart) {
     const Corruption& c = GetParam();
     const ContentCopy content;
-    content.replace(c.file, c.from, c.to);
+    if (c.list) {
+        content.replaceList(c.file, c.from, c.to);
+    } else {
+        content.replace(c.file, c.from, c.to);
+    }
 
     const std::vector<std::string> problems = checkProblems(content.root());
     ASSERT_EQ(problems.size(), 1u) << (problems.empty() ? "no problem found" : problems[1]);
@@ -146,15 +153,8 @@ INSTANTIATE_TEST_SUITE_P(Content, CorruptedContent, ::testing::ValuesIn(kCorrupt
 
 TEST(ContentCheck, ARosterOfFewerThanThreeDistinctHeroesIsRefused) {
     const ContentCopy content;
-    // Seven files, two names: a random party of three distinct heroes cannot be drawn.
-    for (const auto& [file, name] : {std::pair{"Abomination", "Abomination"},
-                                     {"FlameBearer", "Flame Bearer"},
-                                     {"MageHunter", "Mage Hunter"},
-                                     {"Priest", "Priest"},
-                                     {"SwordMaster", "Sword Master"}}) {
-        content.replace(std::string("heroes/") + file + ".json",
-                        std::string(R"("displayName": ")") + name + "\"", R"("displayName": "Assassin")");
-    }
+    // Every file but one names the same hero: a random party of three distinct heroes cannot be drawn.
+    content.renameHeroesBut("Assassin", "Priest");
     const std::vector<std::string> problems = checkProblems(content.root());
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_NE(problems[0].find("heroes: 2 heroes of distinct displayName"), std::string::npos) << problems[0];

@@ -62,7 +62,30 @@ class ContentCopy {
         ASSERT_NE(at, std::string::npos) << file << " does not hold " << from;
         write(file, text.replace(at, from.size(), to));
     }
-    void remove(const std::string& file) const { std::filesystem::remove(dir_ / file); }
+    // Replaces the first list under `key` ("key": [ ... ]) by `to`; the test fails if there is none.
+    void replaceList(const std::string& file, const std::string& key, const std::string& to) const {
+        std::string text = read(file);
+        const auto at = text.find("\"" + key + "\": [");
+        ASSERT_NE(at, std::string::npos) << file << " holds no list " << key;
+        const auto open = text.find('[', at);
+        const auto close = text.find(']', open);
+        ASSERT_NE(close, std::string::npos);
+        write(file, text.replace(open, close + 1 - open, to));
+    }
+
+    // Gives every hero but `keep` the display name `name` (the first "displayName" of its file).
+    void renameHeroesBut(const std::string& keep, const std::string& name) const {
+        for (const auto& e : std::filesystem::directory_iterator(dir_ / "heroes")) {
+            if (e.path().extension() != ".json" || e.path().stem() == keep) continue;
+            const std::string file = "heroes/" + e.path().filename().string();
+            std::string text = read(file);
+            const auto at = text.find("\"displayName\": \"");
+            ASSERT_NE(at, std::string::npos) << file;
+            const auto value = at + 16;
+            text.replace(value, text.find('"', value) - value, name);
+            write(file, text);
+        }
+    }
 
   private:
     path dir_;

@@ -33,12 +33,12 @@ expect 2 "not a whole number: 5x" --level 5x
 expect 2 "unknown decision: card4" --team1 card4
 expect 2 "unknown argument: --Seed" --Seed 3
 expect 0 "Winner: " --seed 3 --party "Assassin, Priest,Blood Knight"
-# Two heroes of distinct names: the random opponents cannot be drawn.
+# Every hero but one named alike: the random opponents cannot be drawn.
 content="$(mktemp -d)"
 trap 'rm -rf "$content"' EXIT
 cp -r "$(dirname "$0")/../../content/." "$content/"
-for name in "Blood Knight" "Flame Bearer" "Mage Hunter" "Sword Master" "Abomination"; do
-  sed -i "s/\"displayName\": \"$name\"/\"displayName\": \"Priest\"/" "$content"/heroes/*.json
+for hero in "$content"/heroes/*.json; do
+  [ "$(basename "$hero")" = Assassin.json ] || sed -i '0,/"displayName": "[^"]*"/s//"displayName": "Priest"/' "$hero"
 done
 GW_CONTENT_DIR="$content" expect 1 "the battle cannot start: A random party needs three heroes of distinct names" \
   --party Assassin
