@@ -51,9 +51,11 @@ TEST_F(BattleStartFailure, ABrokenHeroFileEndsTheBattleWithTheReasonAndAWayOut) 
     EXPECT_EQ(textOf("Header/Title"), "Cannot Start");
     EXPECT_TRUE(shown("Reason"));
     EXPECT_EQ(textOf("Reason"), battle->startError);
-    // This world has no main menu: the way out is Quit.
-    EXPECT_TRUE(shown("Quit"));
-    EXPECT_FALSE(shown("MainMenu"));
+    // This world has no main menu: the way out is Quit; no results part shows.
+    for (plat::SceneObject* part : battle->uiManager->gameEndContainer->children()) {
+        const bool wanted = part->name == "Header" || part->name == "Reason" || part->name == "Quit";
+        EXPECT_EQ(part->activeSelf(), wanted) << part->name;
+    }
 
     run.runFor(60);
     EXPECT_EQ(battle->turnCount, 0);
