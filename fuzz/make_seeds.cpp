@@ -1,7 +1,9 @@
 // Writes the first corpus of every fuzz target from the project's own content:
 //   make_seeds OUT_DIR   ->  OUT_DIR/<target>/<n>
 // Templates are the content files themselves; records are what the roster's heroes and the
-// campaign serialise to; rich text is every text of the content and a combat-log line per hero.
+// campaign serialise to; rich text is every text of the content and a combat-log line per hero;
+// server answers are the records the game reads, and server requests what the game's request
+// builders send.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -11,8 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "frontend/game_server.h"
+#include "frontend/main_menu_manager.h"
 #include "fuzz/fuzz_support.h"
 #include "model/glyphwright.h"
+#include "model/player_status.h"
 #include "model/records.h"
 #include "platform/json.h"
 #include "platform/settings.h"
@@ -125,5 +130,31 @@ int main(int argc, char** argv) {
     }
 
     for (const std::string& t : texts) seeds.add("fuzz_rich_text", std::string(1, '\x60') + t);
+
+    // Answers of the game server: the first byte picks the status (0: 200), the rest is the body.
+    const std::string ok(1, '\0');
+    seeds.add("fuzz_server_answers", ok + plat::toJson(MainMenuManager::GameData{}));
+    seeds.add("fuzz_server_answers", ok + plat::toJson(MainMenuManager::PlayerProfile{}));
+    seeds.add("fuzz_server_answers", ok + plat::toJson(MainMenuManager::AccountData{}));
+    seeds.add("fuzz_server_answers", ok + quests + "]");
+    seeds.add("fuzz_server_answers", ok + plat::toJson(all));
+    seeds.add("fuzz_server_answers", ok + "No user found.");
+    seeds.add("fuzz_server_answers", std::string(1, '\3') + "Email already in use.");
+
+    // Requests to the game server, "METHOD-BYTE/api/PATH\nFORM", as the game's builders make them.
+    PlayerStatus::playerId = 7;
+    PlayerStatus::apiToken = "0123456789abcdef";
+    QuestData quest{41, 2, 3, {}};
+    for (const ServerRequest& r :
+         {GameServer::gameData(), GameServer::login("a@example.org", "pw"),
+          GameServer::loginWithToken(7, "t0k3n"),
+          GameServer::registerAccount("A", "B", "ab", "pw", "a@example.org"),
+          GameServer::registerGuest("", "", "", "", "", ""), GameServer::accountData(),
+          GameServer::questList(), GameServer::saveQuest(quest), GameServer::findMatch(100),
+          GameServer::leaderboards(), GameServer::userStats(true), GameServer::exitGameIncorrectly()}) {
+        const char method = r.method == plat::WebMethod::Get ? 0 : r.method == plat::WebMethod::Post ? 1 : 2;
+        seeds.add("fuzz_server_requests", std::string(1, method) + "/api" + r.path + "\n" + r.form.encoded());
+    }
+    PlayerStatus::reset();
     return 0;
 }

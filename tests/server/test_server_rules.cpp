@@ -4,9 +4,9 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
-#include <thread>
 
 #include "server/crypto.h"
 #include "server/form.h"
@@ -126,16 +126,31 @@ TEST(ServerSecrets, TokensAndHashes) {
 TEST(ServerDurability, AcknowledgedWritesSurviveAKilledServer) {
     const auto folder = freshFolder("durability");
     const std::string db = (folder / "kill.db").string();
-    const int port = 20000 + static_cast<int>(::getpid() % 20000);
-    const std::string portText = std::to_string(port);
-    const char* argv[] = {GW_SERVER_EXE, "--port", portText.c_str(), "--db", db.c_str(), nullptr};
+    // Any free port: the server says which on its first line.
+    const char* argv[] = {GW_SERVER_EXE, "--port", "0", "--db", db.c_str(), nullptr};
+    int out[2];
+    ASSERT_EQ(::pipe(out), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
     pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, GW_SERVER_EXE, nullptr, nullptr, const_cast<char**>(argv), environ), 0);
+    ASSERT_EQ(posix_spawn(&pid, GW_SERVER_EXE, &actions, nullptr, const_cast<char**>(argv), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    std::string first;
+    char c = 0;
+    while (::read(out[0], &c, 1) == 1 && c != '\n') first += c;
+    ::close(out[0]);
+    // "glyphwrights-server: listening on http://127.0.0.1:PORT/api, database ..."
+    const std::size_t at = first.find("http://");
+    ASSERT_NE(at, std::string::npos) << first;
+    const std::string base = first.substr(at, first.find(',', at) - at);
 
     plat::TestServices services;
     plat::installWeb(std::make_unique<plat::CurlWeb>());
     auto& curl = static_cast<plat::CurlWeb&>(plat::web());
-    GameStatus::apiUrl = "http://127.0.0.1:" + portText + "/api";
+    GameStatus::apiUrl = base;
     auto send = [&](const ServerRequest& request) {
         auto r = GameServer::start(request);
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -145,10 +160,6 @@ TEST(ServerDurability, AcknowledgedWritesSurviveAKilledServer) {
         }
         return r;
     };
-    // Until the server listens.
-    for (int i = 0; i < 200 && send(GameServer::gameData())->transportFailure(); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(25));
-    }
     auto guest = readGuestRegistration(*send(GameServer::registerGuest("", "", "", "", "", "")));
     ASSERT_EQ(guest.kind, GameServer::AnswerKind::Record);
     PlayerStatus::playerId = guest.record.id;
