@@ -74,6 +74,10 @@ void BattleManager::failToStart(const std::string& reason) {
     gameOver = true;
     startTimer = false;
     plat::debugLog("The battle cannot start: " + startError);
+    showStartError();
+}
+
+void BattleManager::showStartError() {
     if (!uiManager) return;
     uiManager->hideEndTurnButton();
     if (!uiManager->gameEndContainer) return;
@@ -249,6 +253,12 @@ plat::Routine BattleManager::nextWaveCountdown() {
 // ---------------------------------------------------------------- every frame
 
 void BattleManager::update() {
+    // The screen's other parts start after the battle and set up their panels; the panel of a
+    // battle that could not start is shown again over whatever they did.
+    if (!startError.empty()) {
+        showStartError();
+        return;
+    }
     // The options panel opens on the back key.
     if (plat::EventSystem* events = plat::EventSystem::current();
         events && events->keyPressedThisFrame(plat::Key::Escape) && uiManager) {

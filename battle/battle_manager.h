@@ -161,6 +161,7 @@ class BattleManager : public BattleController {
 
     // battle start, countdown, waves and end
     void failToStart(const std::string& reason);
+    void showStartError();  // the end panel with the reason and the way back; idempotent
     void chooseLevel();
     void setHordeWaveMultiplier();
     void initializeBattle();
