@@ -14,8 +14,9 @@
 
 namespace {
 
-// content/art holds the sources the art tools read, not templates.
-constexpr std::string_view kNotTemplates[] = {"art"};
+// content/art holds the sources the art tools read and content/server the game server's own
+// data (the computer-made arena players); neither holds templates.
+constexpr std::string_view kNotTemplates[] = {"art", "server"};
 
 // An offensive card that takes health: its own damage, or a harmful effect that ticks.
 bool dealsDamage(const Ability& a) {

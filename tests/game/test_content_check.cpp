@@ -49,10 +49,12 @@ TEST(ContentCheck, TheContentOfTheTreeChecksCleanAndStarts) {
     EXPECT_TRUE(report.problems.empty()) << report.problems.front();
     std::vector<std::string> folders;
     for (const auto& f : report.folders) folders.push_back(f.name);
-    // Subfolders are part of their folder's count; the art sources are not templates.
+    // Subfolders are part of their folder's count; the art sources and the server's data are not
+    // templates.
     for (const char* f : {"abilities", "heroes", "player", "scenes", "skins", "talents", "ui", "units"})
         EXPECT_NE(std::find(folders.begin(), folders.end(), f), folders.end()) << f;
     EXPECT_EQ(std::find(folders.begin(), folders.end(), "art"), folders.end());
+    EXPECT_EQ(std::find(folders.begin(), folders.end(), "server"), folders.end());
     const fs::path root = plat::defaultContentRoot();
     std::size_t skins = 0;
     for (const auto& e : fs::recursive_directory_iterator(root / "skins"))
