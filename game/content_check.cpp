@@ -56,11 +56,15 @@ void checkEveryUnitCanDamage(plat::TemplateLibrary& templates, const std::vector
 }
 
 // A broken file is also the error of every template that refers to it, whose message ends in
-// the broken file's own; it is reported once, as the first file that met it saw it.
+// the broken file's own; it is reported once, as the first file that met it saw it. The file's own
+// part of the message names it first; its key path can differ with the depth at which the file
+// was placed, so only the file is compared.
 void addProblem(ContentReport& report, const std::string& root, const std::string& problem) {
     auto cause = [&](const std::string& text) {
         const std::size_t at = text.rfind(root + "/");
-        return at == std::string::npos ? text : text.substr(at);
+        if (at == std::string::npos) return text;
+        const std::size_t end = text.find(": ", at);
+        return text.substr(at, end == std::string::npos ? std::string::npos : end - at);
     };
     const std::string own = cause(problem);
     for (const std::string& p : report.problems) {

@@ -141,7 +141,9 @@ TEST_P(CorruptedContent, GivesOneErrorNamingTheFileAndTheKeyFromTheCheckAndFromT
     }
 
     const std::vector<std::string> problems = checkProblems(content.root());
-    ASSERT_EQ(problems.size(), 1u) << (problems.empty() ? "no problem found" : problems[1]);
+    std::string all;
+    for (const std::string& p : problems) all += "\n" + p;
+    ASSERT_EQ(problems.size(), 1u) << (problems.empty() ? "no problem found" : all);
     EXPECT_NE(problems[0].find(c.where), std::string::npos) << problems[0];
     EXPECT_NE(problems[0].find(c.key), std::string::npos) << problems[0];
 
