@@ -55,12 +55,22 @@ class ContentCopy {
         std::filesystem::create_directories((dir_ / file).parent_path());
         std::ofstream(dir_ / file) << text;
     }
-    // Replaces the first `from` of the file by `to`; the test fails if the file lacks it.
+    // Replaces the first `from` of the file by `to`; the test fails if the file lacks it. A `from`
+    // ending in '#' matches whatever number stands there ("\"initiative\": #"), so that tuning a
+    // unit's numbers does not break a test that only needs the key.
     void replace(const std::string& file, const std::string& from, const std::string& to) const {
         std::string text = read(file);
-        const auto at = text.find(from);
-        ASSERT_NE(at, std::string::npos) << file << " does not hold " << from;
-        write(file, text.replace(at, from.size(), to));
+        const bool number = !from.empty() && from.back() == '#';
+        const std::string fixed = number ? from.substr(0, from.size() - 1) : from;
+        const auto at = text.find(fixed);
+        ASSERT_NE(at, std::string::npos) << file << " does not hold " << fixed;
+        auto end = at + fixed.size();
+        if (number) {
+            const auto numberEnd = text.find_first_not_of("-+.0123456789eE", end);
+            ASSERT_NE(numberEnd, end) << file << ": no number after " << fixed;
+            end = numberEnd;
+        }
+        write(file, text.replace(at, end - at, to));
     }
     // Replaces the first list under `key` ("key": [ ... ]) by `to`; the test fails if there is none.
     void replaceList(const std::string& file, const std::string& key, const std::string& to) const {
