@@ -17,9 +17,13 @@ void ComponentList::insertSorted(std::vector<Entry>& list, const Entry& e) {
 }
 
 ComponentList::Entry* ComponentList::find(std::vector<Entry>& list, const Entry& e) {
-    auto it = std::lower_bound(list.begin(), list.end(), e, before);
-    if (it == list.end() || before(e, *it)) return nullptr;
-    return &*it;
+    // A component that left the list and joined it again has its old hole, with the same key,
+    // just before its live entry: look past holes for the entry that holds it.
+    auto [it, end] = std::equal_range(list.begin(), list.end(), e, before);
+    for (; it != end; ++it) {
+        if (it->c == e.c) return &*it;
+    }
+    return nullptr;
 }
 
 void ComponentList::add(Component& c) {

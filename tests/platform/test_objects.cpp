@@ -206,6 +206,25 @@ TEST_F(ObjectsFixture, AnObjectShownByAnEarlierStartStartsInTheSamePass) {
     EXPECT_NE(std::find(ev.begin(), ev.end(), "start:made@2"), ev.end());
 }
 
+// Hidden before its first start pass, shown again and destroyed before it starts: the start pass
+// must not keep the destroyed component (it did, past the hole its first listing left).
+TEST_F(ObjectsFixture, AComponentShownAgainAndDestroyedBeforeItStartsLeavesTheStartPass) {
+    SceneObject* o = world.create("Flicker");
+    o->addComponent<ObjProbe>()->label = "flicker";
+    o->setActive(false);
+    runner.step();  // the start pass drops it while hidden
+    o->setActive(true);
+    world.destroy(o);
+    ev.clear();
+    runner.step(3);
+    auto noted = [&](const std::string& what) {
+        return std::any_of(ev.begin(), ev.end(), [&](const std::string& e) { return e.rfind(what, 0) == 0; });
+    };
+    EXPECT_FALSE(noted("start:flicker"));
+    EXPECT_TRUE(noted("destroy:flicker"));
+    EXPECT_EQ(world.find("Flicker"), nullptr);
+}
+
 // The frame walks the components whose class has the callback: a subclass without a class
 // declaration of its own (a test double) is still called, and found by its own type.
 TEST_F(ObjectsFixture, UndeclaredSubclassesGetTheirCallbacksAndAreFoundByTheirType) {
