@@ -56,6 +56,14 @@ struct HitRig : CombatWorld {
         return *s;
     }
     void aim(Glyphwright& target) { cm->currentTarget = target.gameObject(); }
+    Glyphwright& named(const std::string& name) { return *w.find(name)->getComponent<Glyphwright>(); }
+    // Squire, an ally of the hero (team 1, at `health` of 100), as the aim of a "defense" strike.
+    Glyphwright& aimDefenseAtSquire(int health = 60) {
+        Glyphwright& squire = unit("Squire", 1, health, 100);
+        strike.type = "defense";
+        aim(squire);
+        return squire;
+    }
 
     // Plays the strike with these crit rolls (one per hit).
     void hit(const std::vector<int>& critRolls = {50}) { hit(strike, critRolls); }
@@ -124,10 +132,9 @@ TEST(HitPipeline, StepsRunInOrder) {
          50,
          {"-15 HP"},
          [](HitRig& r) {
-             EXPECT_EQ(r.w.find("Ogre")->getComponent<Glyphwright>()->currentHealth, 25)
-                 << "earlier of the tie";
-             EXPECT_EQ(r.w.find("Troll")->getComponent<Glyphwright>()->currentHealth, 40);
-             EXPECT_EQ(r.w.find("Imp")->getComponent<Glyphwright>()->currentHealth, 60);
+             EXPECT_EQ(r.named("Ogre").currentHealth, 25) << "earlier of the tie";
+             EXPECT_EQ(r.named("Troll").currentHealth, 40);
+             EXPECT_EQ(r.named("Imp").currentHealth, 60);
              EXPECT_EQ(r.cm->currentTarget.get(), &r.brute.gameObject()) << "the aim itself is not moved";
          }},
 
@@ -152,19 +159,15 @@ TEST(HitPipeline, StepsRunInOrder) {
 
         {"a heal from an ally passes a guard and leaves it",
          [](HitRig& r) {
-             Glyphwright& squire = r.unit("Squire", 1, 60, 100);
-             squire.isGuarded = true;
-             r.strike.type = "defense";
+             r.aimDefenseAtSquire().isGuarded = true;
              r.strike.damage = -20;
-             r.aim(squire);
          },
          100,
          50,
          {"+ 20 HP"},
          [](HitRig& r) {
-             Glyphwright* squire = r.w.find("Squire")->getComponent<Glyphwright>();
-             EXPECT_EQ(squire->currentHealth, 80);
-             EXPECT_TRUE(squire->isGuarded);
+             EXPECT_EQ(r.named("Squire").currentHealth, 80);
+             EXPECT_TRUE(r.named("Squire").isGuarded);
          }},
 
         {"immunity ignores the hit and stays",
@@ -212,19 +215,15 @@ TEST(HitPipeline, StepsRunInOrder) {
 
         {"shields absorb only offense: a heal on a shielded ally leaves them",
          [](HitRig& r) {
-             Glyphwright& squire = r.unit("Squire", 1, 60, 100);
-             r.effect(squire, true, "Shield", true, 30);
-             r.strike.type = "defense";
+             r.effect(r.aimDefenseAtSquire(), true, "Shield", true, 30);
              r.strike.damage = -20;
-             r.aim(squire);
          },
          100,
          50,
          {"+ 20 HP"},
          [](HitRig& r) {
-             Glyphwright* squire = r.w.find("Squire")->getComponent<Glyphwright>();
-             EXPECT_EQ(squire->currentHealth, 80);
-             EXPECT_EQ(AbilityEffect::of(squire->buffs[0])->shieldAmount, 30);
+             EXPECT_EQ(r.named("Squire").currentHealth, 80);
+             EXPECT_EQ(AbilityEffect::of(r.named("Squire").buffs[0])->shieldAmount, 30);
          }},
 
         {"Life Leech heals the caster before the hit lands",
@@ -262,14 +261,12 @@ TEST(HitPipeline, StepsRunInOrder) {
 
         {"reactions ignore a hit from an ally",
          [](HitRig& r) {
-             Glyphwright& squire = r.unit("Squire", 1, 60, 100);
+             Glyphwright& squire = r.aimDefenseAtSquire();
              r.effect(squire, true, "Retaliation");
              r.effect(squire, false, "Life Leech");
              squire.damageAttackerOnHitAmount = 7;
              squire.healAttackerOnHitAmount = -8;
-             r.strike.type = "defense";
              r.strike.damage = -20;
-             r.aim(squire);
          },
          100,
          50,
@@ -340,16 +337,13 @@ TEST(HitPipeline, StepsRunInOrder) {
 
         {"a heal leaves an ally's stealth",
          [](HitRig& r) {
-             Glyphwright& squire = r.unit("Squire", 1, 60, 100);
-             squire.isStealthed = true;
-             r.strike.type = "defense";
+             r.aimDefenseAtSquire().isStealthed = true;
              r.strike.damage = -20;
-             r.aim(squire);
          },
          100,
          50,
          {"+ 20 HP"},
-         [](HitRig& r) { EXPECT_TRUE(r.w.find("Squire")->getComponent<Glyphwright>()->isStealthed); }},
+         [](HitRig& r) { EXPECT_TRUE(r.named("Squire").isStealthed); }},
 
         {"a crit rounds the base first, then the product: 7 x 1.5 gives 10",
          [](HitRig& r) {
@@ -376,16 +370,14 @@ TEST(HitPipeline, StepsRunInOrder) {
 
         {"a crit of a heal doubles it, shown in the crit heal colour",
          [](HitRig& r) {
-             Glyphwright& squire = r.unit("Squire", 1, 60, 100);
-             r.strike.type = "defense";
+             r.aimDefenseAtSquire();
              r.strike.damage = -7;
              r.strike.crit = 100;
-             r.aim(squire);
          },
          100,
          50,
          {"*+ 14 HP"},
-         [](HitRig& r) { EXPECT_EQ(r.w.find("Squire")->getComponent<Glyphwright>()->currentHealth, 74); },
+         [](HitRig& r) { EXPECT_EQ(r.named("Squire").currentHealth, 74); },
          {99}},
 
         {"a campaign level multiplies a team-2 unit's hit",
@@ -452,12 +444,10 @@ TEST(HitPipeline, AnEnemyHitOfNothingSpendsAGuardSilently) {
     // Brute (team 2) aims a heal across the line: against an enemy the number becomes 0, which
     // still spends the guard but shows no ignored text.
     HitRig r;
-    Glyphwright& squire = r.unit("Squire", 1, 60, 100);
+    Glyphwright& squire = r.aimDefenseAtSquire();
     squire.isGuarded = true;
-    r.strike.type = "defense";
     r.strike.damage = -6;
     r.act(r.brute);
-    r.aim(squire);
     r.hit();
     EXPECT_EQ(r.strike.finalDamage, 0);
     EXPECT_EQ(squire.currentHealth, 60);
@@ -488,7 +478,7 @@ TEST(HitPipeline, AStrikeWithNothingLeftToLandOnEndsQuietly) {
     a.unit("Imp", 2, 60, 100);
     a.hit();
     EXPECT_EQ(a.brute.currentHealth, 90);
-    EXPECT_EQ(a.w.find("Imp")->getComponent<Glyphwright>()->currentHealth, 60);
+    EXPECT_EQ(a.named("Imp").currentHealth, 60);
 }
 
 TEST(HitPipeline, ThroughTheResolverTheHitRollComesFirstThenTheCrit) {
@@ -518,12 +508,7 @@ struct NumberCase {
 
 TEST(HitPipeline, BaseNumberLevelFactorAndHalves) {
     auto level = [](int l) { return [l](HitRig& r) { r.hero.level = l; }; };
-    auto onAlly = [](HitRig& r) {
-        Glyphwright& squire = r.unit("Squire", 1, 50, 100);
-        r.strike.type = "defense";
-        r.aim(squire);
-        return &squire;
-    };
+    auto onAlly = [](HitRig& r) { return &r.aimDefenseAtSquire(50); };
     const std::vector<NumberCase> cases = {
         {"level 3: 10 x 1.1499999 is 11.4999, not 12", 10, level(3), 11},
         {"level 3: 50 x 1.1499999 is 57", 50, level(3), 57},
