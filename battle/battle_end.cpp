@@ -3,6 +3,7 @@
 // waves, and the hand-over of the outcome to the results controller.
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "battle/battle_manager.h"
 #include "battle/battle_results.h"
@@ -42,6 +43,26 @@ plat::Text* textOf(const plat::Ref<plat::SceneObject>& o) {
 void setAnimState(Glyphwright& g, int state) {
     if (g.animator) g.animator->setInteger("AnimState", state);
 }
+
+// The starting countdown's label, the panel it stands on and the clashing swords shown as it
+// ends; the battle start and every horde wave count down on it.
+struct CountdownPanel {
+    plat::Ref<plat::SceneObject> panel;
+    plat::Ref<plat::SceneObject> swords;
+    plat::Ref<plat::Text> label;
+    plat::Ref<plat::Animator> animation;
+
+    explicit CountdownPanel(plat::SceneObject* countdown)
+        : panel(countdown ? countdown->parent() : nullptr),
+          swords(panel ? panel->findChild("ClashingSwords") : nullptr),
+          label(countdown ? countdown->getComponent<plat::Text>() : nullptr),
+          animation(countdown ? countdown->getComponent<plat::Animator>() : nullptr) {}
+
+    void show(const std::string& text) const {
+        if (label) label->text = text;
+        if (animation) animation->play("StartingCountdownTimerAnimation");
+    }
+};
 
 }  // namespace
 
@@ -180,16 +201,7 @@ void BattleManager::startCountdownTimer() {
 }
 
 plat::Routine BattleManager::CountdownToStart() {
-    plat::SceneObject* countdown = uiManager ? uiManager->startingCountdown.get() : nullptr;
-    const plat::Ref<plat::SceneObject> panel = countdown ? countdown->parent() : nullptr;
-    const plat::Ref<plat::SceneObject> swords = panel ? panel->findChild("ClashingSwords") : nullptr;
-    const plat::Ref<plat::Text> label = countdown ? countdown->getComponent<plat::Text>() : nullptr;
-    const plat::Ref<plat::Animator> animation =
-        countdown ? countdown->getComponent<plat::Animator>() : nullptr;
-    auto show = [&](const char* text) {
-        if (label) label->text = text;
-        if (animation) animation->play("StartingCountdownTimerAnimation");
-    };
+    const CountdownPanel countdown(uiManager ? uiManager->startingCountdown.get() : nullptr);
 
     // Kept so the same frames are shown again once the countdown is over.
     std::vector<plat::Ref<plat::SceneObject>> frames;
@@ -200,17 +212,17 @@ plat::Routine BattleManager::CountdownToStart() {
         if (Glyphwright* g = glyphwrightOf(o); g && g->teamNumber == 1) setAnimState(*g, 1);
     }
     isRunning = true;
-    setActive(swords, false);
+    setActive(countdown.swords, false);
 
     for (const char* step : {"3", "2", "1"}) {
-        show(step);
+        countdown.show(step);
         co_await plat::waitSeconds(1);
     }
-    show("");
-    setActive(swords, true);
+    countdown.show("");
+    setActive(countdown.swords, true);
     co_await plat::waitSeconds(1);
 
-    setActive(panel, false);
+    setActive(countdown.panel, false);
     if (uiManager) setActive(uiManager->initiativeFrameContainer, true);
     if (combatManager) combatManager->setHealthBarsVisibility(frames, true);
     startTimer = true;
@@ -224,28 +236,19 @@ void BattleManager::startNextWaveTimer() {
 }
 
 plat::Routine BattleManager::nextWaveCountdown() {
-    plat::SceneObject* countdown = uiManager ? uiManager->startingCountdown.get() : nullptr;
-    const plat::Ref<plat::SceneObject> panel = countdown ? countdown->parent() : nullptr;
-    const plat::Ref<plat::SceneObject> swords = panel ? panel->findChild("ClashingSwords") : nullptr;
-    const plat::Ref<plat::Text> label = countdown ? countdown->getComponent<plat::Text>() : nullptr;
-    const plat::Ref<plat::Animator> animation =
-        countdown ? countdown->getComponent<plat::Animator>() : nullptr;
-    auto show = [&](const std::string& text) {
-        if (label) label->text = text;
-        if (animation) animation->play("StartingCountdownTimerAnimation");
-    };
+    const CountdownPanel countdown(uiManager ? uiManager->startingCountdown.get() : nullptr);
 
     for (const auto& o : activeGlyphwrights) {
         if (Glyphwright* g = glyphwrightOf(o); g && g->teamNumber == 2) setAnimState(*g, 1);
     }
     isRunning = true;
-    setActive(swords, false);
-    show("Wave " + plat::formatInt(waveNumber));
+    setActive(countdown.swords, false);
+    countdown.show("Wave " + plat::formatInt(waveNumber));
     co_await plat::waitSeconds(3);
-    show("");
-    setActive(swords, true);
+    countdown.show("");
+    setActive(countdown.swords, true);
     co_await plat::waitSeconds(1);
-    setActive(panel, false);
+    setActive(countdown.panel, false);
     startTimer = !gameOver;  // a battle lost during the wave's countdown keeps its clock stopped
     isRunning = false;
 }
