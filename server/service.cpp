@@ -122,38 +122,55 @@ Reply GameService::handle(std::string_view method, std::string_view target, std:
 }
 
 Reply GameService::route(Call& c) {
+    using Handler = Reply (GameService::*)(const Call&);
+    using AccountHandler = Reply (GameService::*)(const Call&, int);
+    struct Named {
+        std::string_view method, name;
+        Handler handle;
+    };
+    struct OnAccount {
+        std::string_view method, name;
+        AccountHandler handle;
+    };
+    // "/login": the whole path is the name.
+    static constexpr Named kNamed[] = {
+        {"POST", "login", &GameService::login},
+        {"POST", "loginWithToken", &GameService::loginWithToken},
+        {"POST", "loginWithGoogle", &GameService::loginWithGoogle},
+        {"POST", "register", &GameService::registerAccount},
+        {"POST", "registerGuest", &GameService::registerGuest},
+        {"POST", "validateGuestUser", &GameService::validateGuestUser},
+        {"POST", "quest-data", &GameService::saveQuest},
+        {"POST", "exitGameIncorrectly", &GameService::exitGameIncorrectly},
+        {"POST", "matchEnd", &GameService::matchEnd},
+        {"GET", "findMatch", &GameService::findMatch},
+        {"GET", "findOpponentUser", &GameService::findOpponentUser},
+        {"GET", "leaderboards", &GameService::leaderboards},
+        {"GET", "getLatestSeasonHistory", &GameService::latestSeasonHistory},
+        {"GET", "getUserStats", &GameService::userStats},
+        {"PUT", "setSeasonHistoryReceivedRewardTrue", &GameService::seasonRewardReceived},
+    };
+    // "/account-data/7": the name, then the account id.
+    static constexpr OnAccount kOnAccount[] = {
+        {"PUT", "user", &GameService::rememberToken},
+        {"GET", "account-data", &GameService::accountData},
+        {"PUT", "account-data", &GameService::updateAccountData},
+        {"GET", "quest-data", &GameService::questList},
+    };
+
     const auto& s = c.segments;
     const std::string_view m = c.method;
     const std::string name = s.empty() ? std::string() : s[0];
-    const bool one = s.size() == 1;
-    // "/account-data/7": the account id of the path.
     const int pathId = s.size() == 2 ? parseInt(s[1]).value_or(0) : 0;
 
     if (m == "GET" && s.size() == 2 && name == "game-data" && s[1] == "1") return gameData();
-    if (m == "POST" && one) {
-        if (name == "login") return login(c);
-        if (name == "loginWithToken") return loginWithToken(c);
-        if (name == "loginWithGoogle") return loginWithGoogle(c);
-        if (name == "register") return registerAccount(c);
-        if (name == "registerGuest") return registerGuest(c);
-        if (name == "validateGuestUser") return validateGuestUser(c);
-        if (name == "quest-data") return saveQuest(c);
-        if (name == "exitGameIncorrectly") return exitGameIncorrectly(c);
-        if (name == "matchEnd") return matchEnd(c);
+    if (s.size() == 1) {
+        for (const Named& r : kNamed)
+            if (r.method == m && r.name == name) return (this->*r.handle)(c);
     }
-    if (m == "GET" && one) {
-        if (name == "findMatch") return findMatch(c);
-        if (name == "findOpponentUser") return findOpponentUser(c);
-        if (name == "leaderboards") return leaderboards(c);
-        if (name == "getLatestSeasonHistory") return latestSeasonHistory(c);
-        if (name == "getUserStats") return userStats(c);
-    }
-    if (m == "PUT" && one && name == "setSeasonHistoryReceivedRewardTrue") return seasonRewardReceived(c);
     if (pathId > 0) {
-        if (m == "PUT" && name == "user") return rememberToken(c, pathId);
-        if (m == "GET" && name == "account-data") return accountData(c, pathId);
-        if (m == "PUT" && name == "account-data") return updateAccountData(c, pathId);
-        if (m == "GET" && name == "quest-data") return questList(c, pathId);
+        for (const OnAccount& r : kOnAccount)
+            if (r.method == m && r.name == name) return (this->*r.handle)(c, pathId);
     }
     return text(404, "Not found.");
 }
