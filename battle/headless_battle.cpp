@@ -65,7 +65,9 @@ BattleOutcome HeadlessBattles::play(std::uint64_t seed, const HeadlessBattleOpti
     plat::randomService().reseed(seed);
     std::vector<std::string> party = options.party, opponents = options.opponents;
     if (options.roster && party.empty()) party = drawThree(loadHeroRoster(world_.templates()));
-    if (options.roster && opponents.empty()) opponents = drawThree(loadUnitRoster(world_.templates()));
+    if (options.roster && opponents.empty())
+        opponents = drawThree(options.heroesOnly ? loadHeroRoster(world_.templates())
+                                                 : loadUnitRoster(world_.templates()));
     preparePracticeBattle(world_.templates(), party, options.level);
     PlayerStatus::userName = "Runner";
     // Named opponents come from a campaign level, the one place where creatures fight.
@@ -114,6 +116,8 @@ BattleOutcome HeadlessBattles::play(std::uint64_t seed, const HeadlessBattleOpti
     out.timeNanos = world_.timeNanos() - startNanos;
     out.frames = world_.frameCount() - startFrame;
     out.startError = battle->startError;
+    out.abilitiesPlayed = battle->abilitiesPlayed;
+    out.lateTurnEnds = battle->lateTurnEnds;
     for (const auto& o : battle->activeGlyphwrights) {
         const Glyphwright* g = glyphwrightOf(o);
         if (!g) continue;

@@ -18,6 +18,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,9 @@ struct HeadlessBattleOptions {
     // Both sides drawn from the seed: three heroes and three units of the whole roster (a named
     // party or opponents still wins).
     bool roster = false;
+    // With roster: team 2 is drawn from the collectable heroes too, as team 1 is (the balance
+    // report's 3-versus-3 of heroes).
+    bool heroesOnly = false;
     std::vector<std::string> teamOne{"strike"};
     std::vector<std::string> teamTwo{"strike"};
     int maxTurns = 1000;
@@ -62,8 +66,10 @@ struct BattleOutcome {
     int turns = 0;
     std::int64_t timeNanos = 0;  // game time from the scene load to the battle's end
     long long frames = 0;
-    std::vector<UnitOutcome> units;  // BattleManager::activeGlyphwrights at the end
-    std::string startError;          // why the battle could not start; empty when it did
+    std::vector<UnitOutcome> units;              // BattleManager::activeGlyphwrights at the end
+    std::map<std::string, int> abilitiesPlayed;  // cards played, by ability name
+    int lateTurnEnds = 0;                        // endTurn calls between turns: a turn ended twice
+    std::string startError;                      // why the battle could not start; empty when it did
 
     std::string winner() const { return !finished ? "none" : playerWon ? "Player" : "Opponent"; }
 };

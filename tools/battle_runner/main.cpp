@@ -3,7 +3,7 @@
 //   battle_runner [--seed N] [--battles N] [--level L] [--party "Assassin,Priest,Blood Knight"]
 //                 [--opponents "Imp,Griffin,Templar"] [--roster]
 //                 [--team1 LIST] [--team2 LIST] [--max-turns N] [--step-every-frame] [--screen]
-//                 [--verbose]
+//                 [--balance] [--verbose]
 //
 // The player's party (team 1) is the named heroes at profile level L (default: the first three
 // heroes of the roster); team 2 is drawn at random as in any practice battle, from the seed.
@@ -25,11 +25,18 @@
 // --step-every-frame steps every 1/64 s frame instead, as the window does, for the same result.
 // The battle screen keeps only what the rules read (no card rows, initiative frames or floating
 // texts); --screen builds all of it, again for the same result.
+// After several battles the summary gives the win split, battles per second of CPU time, the
+// turn counts (min, median, max) and every battle that stopped at the turn cap, hit the battle's
+// stall guard (a decision list that left its turn open) or ended a turn twice; the runner exits
+// with 3 when there was any. --balance plays --battles N seeded 3-versus-3 battles of parties
+// drawn from the collectable heroes (both sides, each unit by its own list) and adds each hero's
+// battles and win rate and each ability's times played.
 // The wall and CPU time of the run close the report.
 //
 // Exit codes: 0 every battle ended; 1 the content does not load or a battle cannot start (the
 // error on stderr); 2 a bad option (an unknown or misspelt unit, a hero named twice, a number out
-// of its range); 3 a battle reached --max-turns without ending.
+// of its range); 3 a battle reached --max-turns without ending, left a turn open or ended one
+// twice.
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -39,6 +46,7 @@
 #include <ctime>
 #include <exception>
 #include <limits>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -46,7 +54,9 @@
 
 #include "battle/headless_battle.h"
 #include "game/register.h"
+#include "model/ability.h"
 #include "model/glyphwright.h"
+#include "platform/log.h"
 #include "platform/services.h"
 #include "platform/templates.h"
 #include "platform/text.h"
@@ -58,6 +68,7 @@ struct Options {
     std::uint64_t seed = 1;
     long long battles = 1;
     HeadlessBattleOptions battle;
+    bool balance = false;
     bool verbose = false;
 };
 
@@ -84,7 +95,8 @@ bool validDecision(const std::string& d) {
         "battle_runner: %s\n"
         "usage: battle_runner [--seed N] [--battles N] [--level L] [--party \"A,B,C\"]\n"
         "                     [--opponents \"A,B,C\"] [--roster] [--team1 LIST]\n"
-        "                     [--team2 LIST] [--max-turns N] [--step-every-frame] [--screen] [--verbose]\n"
+        "                     [--team2 LIST] [--max-turns N] [--step-every-frame] [--screen] [--balance]\n"
+        "                     [--verbose]\n"
         "  LIST: comma-separated strike | cardN | end, one per turn, cycling; or ai\n",
         problem.c_str());
     std::exit(2);
@@ -146,11 +158,17 @@ Options parse(int argc, char** argv) {
             o.battle.stepEveryFrame = true;
         } else if (a == "--screen") {
             o.battle.screen = true;
+        } else if (a == "--balance") {
+            o.balance = true;
         } else if (a == "--verbose") {
             o.verbose = true;
         } else {
             usage("unknown argument: " + a);
         }
+    }
+    if (o.balance) {
+        o.battle.roster = o.battle.heroesOnly = true;
+        o.battle.teamOne = o.battle.teamTwo = {"ai"};
     }
     return o;
 }
@@ -203,6 +221,80 @@ void checkNames(const std::string& option, const std::vector<std::string>& party
     }
 }
 
+// What a run of several battles adds up to.
+struct Tally {
+    long long wins = 0, losses = 0;
+    std::vector<int> turns;
+    std::vector<std::string> troubled;  // "seed N: why", for battles that stopped or stalled
+    struct Hero {
+        long long battles = 0, wins = 0;
+    };
+    std::map<std::string, Hero> heroes;
+    std::map<std::string, long long> abilities;
+
+    void add(const BattleOutcome& b, int stallGuards) {
+        if (b.finished) (b.playerWon ? wins : losses)++;
+        turns.push_back(b.turns);
+        const std::string seed = "seed " + plat::formatInt(static_cast<long long>(b.seed)) + ": ";
+        if (!b.finished)
+            troubled.push_back(seed + "stopped at the turn cap (" + plat::formatInt(b.turns) + ")");
+        if (stallGuards > 0)
+            troubled.push_back(seed + plat::formatInt(stallGuards) + " turn(s) left open by a decision list");
+        if (b.lateTurnEnds > 0)
+            troubled.push_back(seed + plat::formatInt(b.lateTurnEnds) + " turn(s) ended twice");
+        for (const UnitOutcome& u : b.units) {
+            if (u.team < 1 || u.team > 2) continue;
+            Hero& h = heroes[u.name];
+            ++h.battles;
+            if (b.finished && b.playerWon == (u.team == 1)) ++h.wins;
+        }
+        for (const auto& [name, n] : b.abilitiesPlayed) abilities[name] += n;
+    }
+};
+
+// Lines of the debug log that the battle's stall guard writes, in the log kept in memory.
+int stallGuardLines() {
+    auto* capture = dynamic_cast<plat::CaptureLog*>(&plat::log());
+    if (!capture) return 0;
+    return static_cast<int>(std::count_if(
+        capture->lines.begin(), capture->lines.end(),
+        [](const std::string& l) { return l.find("left its turn open") != std::string::npos; }));
+}
+
+void printSummary(const Tally& t, double cpuMs) {
+    const long long n = static_cast<long long>(t.turns.size());
+    std::printf("Battles: %lld, Player wins: %lld, Opponent wins: %lld, unfinished: %lld\n", n, t.wins,
+                t.losses, n - t.wins - t.losses);
+    std::printf("Battles per CPU second: %.1f\n", cpuMs > 0 ? 1000.0 * static_cast<double>(n) / cpuMs : 0.0);
+    std::vector<int> turns = t.turns;
+    std::sort(turns.begin(), turns.end());
+    std::printf("Turns: min %d, median %d, max %d\n", turns.front(), turns[turns.size() / 2], turns.back());
+    std::printf(
+        "Stopped or stalled: %s\n",
+        t.troubled.empty() ? "none" : plat::formatInt(static_cast<long long>(t.troubled.size())).c_str());
+    for (const std::string& line : t.troubled) std::printf("  %s\n", line.c_str());
+}
+
+// Each collectable hero's battles and win rate, and the times each of their abilities was played
+// (every ability a hero can hold is listed, so one never played shows as 0).
+void printBalance(const Tally& t, plat::TemplateLibrary& templates) {
+    std::printf("\nHero                 Battles  Win rate\n");
+    std::map<std::string, long long> abilities;
+    for (plat::SceneObject* hero : loadHeroRoster(templates)) {
+        const Glyphwright* g = hero->getComponent<Glyphwright>();
+        const auto it = t.heroes.find(g->displayName);
+        const Tally::Hero h = it == t.heroes.end() ? Tally::Hero{} : it->second;
+        std::printf("%-20s %7lld  %7.1f%%\n", g->displayName.c_str(), h.battles,
+                    h.battles ? 100.0 * static_cast<double>(h.wins) / static_cast<double>(h.battles) : 0.0);
+        for (const auto& card : g->allAbilities) {
+            if (const Ability* a = abilityOf(card)) abilities[a->abilityName];
+        }
+    }
+    for (const auto& [name, n] : t.abilities) abilities[name] = n;
+    std::printf("\nAbility                  Played\n");
+    for (const auto& [name, n] : abilities) std::printf("%-24s %6lld\n", name.c_str(), n);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -230,7 +322,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    long long wins = 0, unfinished = 0;
+    Tally tally;
     for (long long k = 0; k < options.battles; ++k) {
         const std::uint64_t seed = options.seed + static_cast<std::uint64_t>(k);
         BattleOutcome b;
@@ -247,8 +339,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "battle_runner: the battle cannot start: %s\n", b.startError.c_str());
             return 1;
         }
-        if (b.finished && b.playerWon) ++wins;
-        if (!b.finished) ++unfinished;
+        tally.add(b, stallGuardLines());
         if (options.battles == 1) {
             printBattle(b);
         } else {
@@ -261,11 +352,9 @@ int main(int argc, char** argv) {
     const double wallMs =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
     const double cpuMs = 1000.0 * static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
-    if (options.battles > 1) {
-        std::printf("Battles: %lld, Player wins: %lld, Opponent wins: %lld, unfinished: %lld\n",
-                    options.battles, wins, options.battles - wins - unfinished, unfinished);
-    }
+    if (options.battles > 1) printSummary(tally, cpuMs);
+    if (options.balance) printBalance(tally, world.templates());
     std::printf("Wall time: %.1f ms\n", wallMs);
     std::printf("CPU time: %.1f ms\n", cpuMs);
-    return unfinished == 0 ? 0 : 3;
+    return tally.troubled.empty() ? 0 : 3;
 }
