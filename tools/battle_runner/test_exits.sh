@@ -33,6 +33,9 @@ expect 2 "not a whole number: 5x" --level 5x
 expect 2 "unknown decision: card4" --team1 card4
 expect 2 "unknown argument: --Seed" --Seed 3
 expect 0 "Winner: " --seed 3 --party "Assassin, Priest,Blood Knight"
+# A battle stopped at the turn cap fails the run and is named in the summary.
+expect 3 "seed 4: stopped at the turn cap (2)" --seed 3 --battles 2 --max-turns 2
+expect 0 "Stopped or stalled: none" --seed 3 --battles 2
 # Every hero but one named alike: the random opponents cannot be drawn.
 content="$(mktemp -d)"
 trap 'rm -rf "$content"' EXIT
