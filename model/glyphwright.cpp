@@ -152,13 +152,17 @@ namespace {
 void checkAbilities(const std::string& hero, const char* list,
                     const std::vector<plat::Ref<plat::SceneObject>>& xs, plat::TemplateLibrary& templates) {
     for (std::size_t i = 0; i < xs.size(); ++i) {
-        const std::string where = hero + ": " + list + "[" + std::to_string(i) + "]";
-        if (!xs[i]) rosterProblem(where + ": no ability");
+        // The roster is checked on every load, so the words of a problem are put together only
+        // when there is one.
+        auto where = [&] { return hero + ": " + list + "[" + std::to_string(i) + "]"; };
+        auto named = [&] {
+            const std::string key = templates.keyOf(xs[i].get());
+            return key.empty() ? xs[i]->name : key;
+        };
+        if (!xs[i]) rosterProblem(where() + ": no ability");
         const Ability* a = xs[i]->getComponent<Ability>();
-        const std::string key = templates.keyOf(xs[i].get());
-        const std::string named = key.empty() ? xs[i]->name : key;
-        if (!a) rosterProblem(where + ": \"" + named + "\" is not an Ability");
-        if (a->abilityName.empty()) rosterProblem(where + ": \"" + named + "\" has no abilityName");
+        if (!a) rosterProblem(where() + ": \"" + named() + "\" is not an Ability");
+        if (a->abilityName.empty()) rosterProblem(where() + ": \"" + named() + "\" has no abilityName");
     }
 }
 

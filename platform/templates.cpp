@@ -53,10 +53,8 @@ bool TemplateLibrary::isLoaded(std::string_view key) const {
 }
 
 std::string TemplateLibrary::keyOf(const SceneObject* o) const {
-    for (const auto& [k, v] : byKey_) {
-        if (v == o) return k;
-    }
-    return {};
+    auto it = keys_.find(o);
+    return it == keys_.end() ? std::string() : it->second;
 }
 
 SceneObject* TemplateLibrary::get(std::string_view key) {
@@ -106,6 +104,7 @@ SceneObject* TemplateLibrary::loadKey(const std::string& key, bool mustExist) {
 }
 
 std::vector<SceneObject*> TemplateLibrary::loadFolder(std::string_view folder) {
+    if (auto it = folders_.find(folder); it != folders_.end()) return it->second;
     std::vector<std::string> keys;
     fs::path dir = fs::path(root_) / folder;
     std::error_code ec;
@@ -121,6 +120,7 @@ std::vector<SceneObject*> TemplateLibrary::loadFolder(std::string_view folder) {
     std::sort(keys.begin(), keys.end());
     std::vector<SceneObject*> out;
     for (const auto& k : keys) out.push_back(get(k));
+    folders_.emplace(std::string(folder), out);
     return out;
 }
 
@@ -161,6 +161,7 @@ SceneObject* TemplateLibrary::build(const std::string& key, const std::string& s
         loading_.pop_back();
         if (!doc.has("name")) root->name = stem;
         byKey_[key] = root;  // before resolving, so references back to this file resolve
+        keys_[root] = key;
         for (auto& p : pending) {
             std::string text = p.at.asString();
             SceneObject* target = nullptr;
@@ -192,7 +193,10 @@ SceneObject* TemplateLibrary::build(const std::string& key, const std::string& s
             if (!problem.empty()) throw ContentError(source + ": " + p.at.path() + ": " + problem);
         }
     } catch (const ContentError&) {
-        byKey_.erase(key);
+        if (auto it = byKey_.find(key); it != byKey_.end()) {
+            keys_.erase(it->second);
+            byKey_.erase(it);
+        }
         throw;
     }
     return root;

@@ -35,6 +35,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/object.h"
@@ -63,6 +64,7 @@ class TemplateLibrary {
     void setContentRoot(std::string dir) {
         root_ = std::move(dir);
         missing_.clear();
+        folders_.clear();
     }
     const std::string& contentRoot() const { return root_; }
 
@@ -71,7 +73,7 @@ class TemplateLibrary {
     // Null instead of throwing when the file does not exist (other problems still throw).
     SceneObject* tryGet(std::string_view key);
     // Every template of a folder and its subfolders ("skins" gives "skins/Assassin/Default", ...),
-    // in key order.
+    // in key order. The folder is listed once, like each template is read once.
     std::vector<SceneObject*> loadFolder(std::string_view folder);
     // A template from text, for tests and generated content.
     SceneObject* loadFromText(std::string key, std::string_view json);
@@ -99,6 +101,8 @@ class TemplateLibrary {
     World& world_;
     std::string root_;
     std::map<std::string, SceneObject*, std::less<>> byKey_;
+    std::unordered_map<const SceneObject*, std::string> keys_;  // byKey_ the other way round
+    std::map<std::string, std::vector<SceneObject*>, std::less<>> folders_;
     std::set<std::string, std::less<>> missing_;  // keys whose file was not there
     std::vector<std::string> loading_;            // keys whose objects are being built (instance loops)
     std::vector<std::string> building_;           // keys being built or resolving their references

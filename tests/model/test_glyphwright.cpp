@@ -324,11 +324,13 @@ TEST_F(RosterErrors, NamesTheHeroAndTheAbilityItCannotResolve) {
     EXPECT_TRUE(services.captureLog().contains("abilities/Missing"));
 }
 
-TEST_F(RosterErrors, RejectsAbilityEntriesAndSkinsThatAreNotWhatTheyClaim) {
+// A library lists a folder once, so each broken roster has a test (and a folder) of its own.
+TEST_F(RosterErrors, RejectsAbilityEntriesThatAreNotAbilities) {
     hero("Knight", R"("@abilities/NotAnAbility")");
     EXPECT_EQ(failure(), "heroes/Knight: defaultAbilities[0]: \"abilities/NotAnAbility\" is not an Ability");
+}
 
-    std::filesystem::remove(dir / "heroes/Knight.json");
+TEST_F(RosterErrors, RejectsAbilitiesWithoutAName) {
     hero("Rogue", R"("@abilities/Nameless")");
     EXPECT_NE(failure().find("\"abilities/Nameless\" has no abilityName"), std::string::npos);
 }

@@ -489,6 +489,26 @@ TEST_F(BrokenTemplate, AFolderIsLoadedWithItsSubfoldersAndAMissingFileIsLookedFo
     EXPECT_NE(lib.tryGet("skins/Later"), nullptr);
 }
 
+// A folder is listed once; another content folder is listed anew, and keys name the templates.
+TEST_F(TemplatesFixture, FoldersListInFileOrderAndAnewUnderAnotherRoot) {
+    const fs::path base = fs::path(testing::TempDir()) / ("gw_folders_" + std::to_string(::getpid()));
+    for (const char* file : {"one/heroes/Zed.json", "one/heroes/Ann.json", "two/heroes/Cid.json"}) {
+        fs::create_directories((base / file).parent_path());
+        std::ofstream(base / file) << "{}";
+    }
+    auto names = [&] {
+        std::vector<std::string> out;
+        for (SceneObject* t : lib.loadFolder("heroes")) out.push_back(lib.keyOf(t));
+        return out;
+    };
+    lib.setContentRoot((base / "one").string());
+    EXPECT_EQ(names(), (std::vector<std::string>{"heroes/Ann", "heroes/Zed"}));
+    EXPECT_EQ(names(), (std::vector<std::string>{"heroes/Ann", "heroes/Zed"}));
+    lib.setContentRoot((base / "two").string());
+    EXPECT_EQ(names(), (std::vector<std::string>{"heroes/Cid"}));
+    fs::remove_all(base);
+}
+
 TEST_F(TemplatesFixture, AFileThatIsMissingIsAnErrorOnlyForGet) {
     lib.setContentRoot((fs::path(testing::TempDir()) / "gw_no_such_dir").string());
     EXPECT_EQ(lib.tryGet("heroes/Nobody"), nullptr);
