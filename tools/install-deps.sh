@@ -8,6 +8,7 @@ packages=(
   libcurl4-openssl-dev libcpp-httplib-dev libsqlite3-dev libsodium-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev fonts-dejavu-core
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
+  libjemalloc-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
   clang-format
