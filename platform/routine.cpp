@@ -64,6 +64,7 @@ bool Routine::await_suspend(Handle awaiting) {
     if (child.done()) return false;  // finished inside its first step: go straight on
     markSuspended(*parent, WaitKind::Routine);
     parent->awaiting = child.state();
+    parent->nested = true;
     child.state()->waiters.push_back(parent);
     return true;
 }
@@ -147,7 +148,10 @@ void RoutineScheduler::markDone(RoutineState& s) {
 void RoutineScheduler::resume(const std::shared_ptr<RoutineState>& s) {
     if (s->done || s->running || !s->handle) return;
     // Only the wait that was in force left something behind to clear.
-    if (s->wait == WaitKind::Routine) s->awaiting.reset();
+    if (s->wait == WaitKind::Routine) {
+        s->awaiting.reset();
+        s->nested = false;
+    }
     if (s->wait == WaitKind::Condition) s->condition = nullptr;
     s->wait = WaitKind::None;
     s->running = true;
@@ -177,7 +181,12 @@ void RoutineScheduler::finish(const std::shared_ptr<RoutineState>& s) {
     auto waiters = std::move(s->waiters);
     for (auto& w : waiters) {
         auto ws = w.lock();
-        if (ws && !ws->done && ws->wait == WaitKind::Routine && ws->awaiting == s) resume(ws);
+        if (!ws || ws->done || ws->wait != WaitKind::Routine || ws->awaiting != s) continue;
+        if (ws->stopRequested) {
+            stopAfterInner(ws);
+        } else {
+            resume(ws);
+        }
     }
 }
 
@@ -185,17 +194,35 @@ void RoutineScheduler::stop(const std::shared_ptr<RoutineState>& s) {
     if (!s || s->done) return;
     s->stopRequested = true;
     if (s->running) return;  // ends when its current step returns
+    if (s->nested && s->wait == WaitKind::Routine && s->awaiting) {
+        // The inner call goes first; once it has ended, it ends this one (wakeWaiters). In the
+        // middle of a step it ends when the step returns.
+        const std::shared_ptr<RoutineState> inner = s->awaiting;
+        stop(inner);
+        return;
+    }
     markDone(*s);
     destroyFrame(*s);
     wakeWaiters(s);
+}
+
+void RoutineScheduler::stopAfterInner(const std::shared_ptr<RoutineState>& s) {
+    s->awaiting.reset();
+    s->nested = false;
+    s->wait = WaitKind::None;
+    stop(s);
 }
 
 void RoutineScheduler::wakeWaiters(const std::shared_ptr<RoutineState>& s) {
     auto waiters = std::move(s->waiters);
     for (auto& w : waiters) {
         auto ws = w.lock();
-        if (ws && !ws->done && ws->wait == WaitKind::Routine && ws->awaiting == s) {
+        if (!ws || ws->done || ws->wait != WaitKind::Routine || ws->awaiting != s) continue;
+        if (ws->stopRequested) {
+            stopAfterInner(ws);
+        } else {
             ws->awaiting.reset();
+            ws->nested = false;
             ws->wait = WaitKind::Ready;  // goes on at the next routine step
             ws->stamp = nextStamp();
             suspended(ws);
@@ -214,14 +241,20 @@ void RoutineScheduler::stopOwnedBy(const Component* owner) {
 }
 
 void RoutineScheduler::stopAll() {
+    // The latest started first: a nested call starts after the routine that awaits it and may
+    // use that routine's frame.
+    std::vector<std::shared_ptr<RoutineState>> all;
     for (auto& [owner, mine] : byOwner_) {
-        for (const auto& s : mine) {
-            s->stopRequested = true;
-            markDone(*s);
-            destroyFrame(*s);
-        }
+        for (const auto& s : mine)
+            if (!s->done) all.push_back(s);
     }
     byOwner_.clear();
+    std::sort(all.begin(), all.end(), [](const auto& a, const auto& b) { return a->order > b->order; });
+    for (const auto& s : all) {
+        s->stopRequested = true;
+        markDone(*s);
+        destroyFrame(*s);
+    }
     timers_.clear();
     frameWaits_.clear();
     endOfFrameWaits_.clear();

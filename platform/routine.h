@@ -12,6 +12,15 @@
 // A routine ends when it returns, when stopped, or when its owner is destroyed or its object
 // deactivated. A routine that another one awaits and that is stopped lets the waiter go on at
 // the next routine step. An exception escaping a routine is logged and ends that routine.
+//
+// Awaiting a routine object is a nested call: the inner routine may use the outer one's locals
+// (a reference argument), so however the outer one ends, the inner one ends first, and its frame
+// is freed before the outer one's. Awaiting a handle only waits: the routine behind it goes on by
+// itself.
+//
+// GCC 12 miscompiles a temporary made by `?:` inside a routine and passed by value to the routine
+// it awaits (`co_await load(tutorial ? "A" : name)`): the inner frame's copy frees the outer
+// frame's buffer. Name the value first (`const std::string scene = ...; co_await load(scene);`).
 #pragma once
 
 #include <coroutine>
@@ -43,6 +52,7 @@ struct RoutineState {
     bool running = false;
     bool done = false;
     bool stopRequested = false;
+    bool nested = false;      // `awaiting` was started by awaiting its routine object: a nested call
     std::int64_t wakeAt = 0;  // nanoseconds, for Seconds
     // The rest.
     Component* owner = nullptr;
@@ -204,6 +214,8 @@ class RoutineScheduler {
     void markDone(RoutineState& s);
     void destroyFrame(RoutineState& s);
     void wakeWaiters(const std::shared_ptr<RoutineState>& s);
+    // A routine asked to stop whose inner call has just ended.
+    void stopAfterInner(const std::shared_ptr<RoutineState>& s);
     // Resumes the queued routines in start order; `due` decides at each one's turn. With
     // takesWoken, waiters set going during the pass behind the one resumed join it.
     template <class Due>

@@ -440,6 +440,90 @@ TEST_F(RoutineFixture, DeactivatingItsOwnObjectEndsTheRoutineAtItsNextWait) {
     EXPECT_EQ(ev, (Events{"runs to the wait", "r freed"}));
 }
 
+// A nested call (awaiting a routine object) may use the outer routine's locals: however the outer
+// routine ends, the inner one ends first and its frame is freed before the outer one's.
+enum class OuterEnd { DestroyOwner, StopOuter, StopOuterFromInsideTheInner, WorldEnds };
+
+class NestedCall : public ::testing::TestWithParam<OuterEnd> {};
+
+struct ReadsOnEnd {
+    Events* ev;
+    const std::string* outerLocal;
+    ~ReadsOnEnd() { ev->push_back("inner freed, reading " + *outerLocal); }
+};
+
+Routine innerCall(Events& ev, const std::string& outerLocal, std::string scene,
+                  const std::function<void()>& onStep) {
+    ReadsOnEnd guard{&ev, &outerLocal};
+    for (;;) {
+        co_await plat::nextFrame();
+        ev.push_back(at(scene));
+        if (onStep) onStep();
+    }
+}
+
+TEST_P(NestedCall, TheInnerRoutineEndsBeforeTheOuterOne) {
+    plat::TestServices services;
+    Events ev;
+    RoutineHandle outer;
+    {
+        World world;
+        HeadlessRunner runner(world);
+        plat::registerComponent<RtHost>();
+        plat::SceneObject* obj = world.create("Host");
+        auto* host = obj->addComponent<RtHost>();
+        std::function<void()> onStep;
+        auto body = [&](std::string scene) -> Routine {
+            FrameGuard guard{&ev, "outer"};
+            const std::string local = "the outer local";
+            co_await innerCall(ev, local, scene, onStep);
+            ev.push_back("outer went on");
+        };
+        outer = host->startRoutine(body("Battle"));
+        runner.step(2);
+        switch (GetParam()) {
+            case OuterEnd::DestroyOwner:
+                world.destroy(obj);
+                runner.step();
+                break;
+            case OuterEnd::StopOuter:
+                host->stopRoutine(outer);
+                break;
+            case OuterEnd::StopOuterFromInsideTheInner:
+                onStep = [&] {
+                    host->stopRoutine(outer);
+                    ev.push_back("inner step goes on");
+                };
+                runner.step();
+                break;
+            case OuterEnd::WorldEnds:
+                break;
+        }
+        if (GetParam() != OuterEnd::WorldEnds) {
+            EXPECT_TRUE(outer.done());
+            EXPECT_EQ(world.routines().activeCount(), 0u);
+            runner.step(3);  // nothing of either runs again
+        }
+    }
+    const Events ends(ev.end() - 2, ev.end());
+    EXPECT_EQ(ends, (Events{"inner freed, reading the outer local", "outer freed"}));
+    EXPECT_EQ(indexOf(ev, "outer went on"), -1);
+    // The inner routine's steps: one more where the end comes in a frame (a destroy takes effect at
+    // the frame's end; a stop from inside a step lets that step finish).
+    const bool oneMore =
+        GetParam() == OuterEnd::DestroyOwner || GetParam() == OuterEnd::StopOuterFromInsideTheInner;
+    EXPECT_EQ(
+        std::count_if(ev.begin(), ev.end(), [](const std::string& e) { return e.starts_with("Battle@"); }),
+        oneMore ? 3 : 2);
+    if (GetParam() == OuterEnd::StopOuterFromInsideTheInner) {
+        EXPECT_NE(indexOf(ev, "inner step goes on"), -1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, NestedCall,
+                         ::testing::Values(OuterEnd::DestroyOwner, OuterEnd::StopOuter,
+                                           OuterEnd::StopOuterFromInsideTheInner, OuterEnd::WorldEnds));
+
 // ---------------------------------------------------------------- errors
 
 TEST_F(RoutineFixture, AnExceptionIsLoggedAndEndsOnlyThatRoutine) {
