@@ -5,6 +5,8 @@
 #include "model/ability.h"
 #include "model/combat_manager.h"
 #include "model/glyphwright.h"
+#include "platform/camera.h"
+#include "platform/input.h"
 #include "platform/log.h"
 #include "platform/ui.h"
 #include "platform/world.h"
@@ -27,6 +29,31 @@ void CardDropArea::update() {
         return;
     }
     if (auto* rect = gameObject().getComponent<plat::RectTransform>()) card->holdAt(rect->screenPivot());
+}
+
+float CardDropArea::squaredDistanceToUnit(plat::Vec2 p) const {
+    const plat::Camera* cam = plat::Camera::main();
+    if (!glyphwright || !cam) return 0;
+    const plat::Vec3 at = glyphwright->position();
+    const auto* collider = glyphwright->getComponent<plat::Collider2D>();
+    const plat::Vec2 offset = collider ? collider->offset : plat::Vec2{};
+    const plat::Vec2 middle = cam->worldToScreenPoint({at.x + offset.x, at.y + offset.y, at.z});
+    const float dx = p.x - middle.x, dy = p.y - middle.y;
+    return dx * dx + dy * dy;
+}
+
+bool CardDropArea::raycastLocationValid(plat::Vec2 p) const {
+    const plat::SceneObject* parent = gameObject().parent();
+    if (!parent) return true;
+    const float mine = squaredDistanceToUnit(p);
+    for (const plat::SceneObject* other : parent->children()) {
+        if (other == &gameObject() || !other->activeInHierarchy() || other->pendingDestroy()) continue;
+        const auto* area = other->getComponent<CardDropArea>();
+        const auto* rect = other->getComponent<plat::RectTransform>();
+        if (area && rect && rect->screenRect().contains(p) && area->squaredDistanceToUnit(p) < mine)
+            return false;
+    }
+    return true;
 }
 
 void CardDropArea::onDisable() {

@@ -8,6 +8,7 @@
 #include "platform/input.h"
 #include "platform/object.h"
 #include "platform/ref.h"
+#include "platform/ui.h"
 
 class CombatManager;
 
@@ -15,7 +16,8 @@ class CardDropArea : public plat::Component,
                      public UnitDropTarget,
                      public plat::PointerEnterHandler,
                      public plat::PointerExitHandler,
-                     public plat::WorldOverlay {
+                     public plat::WorldOverlay,
+                     public plat::RaycastFilter {
     GW_COMPONENT(CardDropArea, plat::Component)
   public:
     plat::Ref<plat::SceneObject> glyphwright;    // the unit's object
@@ -34,9 +36,15 @@ class CardDropArea : public plat::Component,
     // the pointer leaving would: a hidden target hears no pointer exit.
     void onDisable() override;
 
+    // Drop targets are larger than their units' pictures and overlap where the rows do: where
+    // several are under the pointer, it belongs to the one whose unit's picture is nearest.
+    bool raycastLocationValid(plat::Vec2 screenPoint) const override;
+
     void onPointerEnter(plat::PointerEvent& e) override;
     void onPointerExit(plat::PointerEvent& e) override;
 
   private:
     void releaseCard();
+    // Squared screen distance from the point to the middle of the unit's picture.
+    float squaredDistanceToUnit(plat::Vec2 screenPoint) const;
 };

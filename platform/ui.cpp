@@ -606,8 +606,13 @@ std::vector<SceneObject*> raycastAllUI(World& world, Vec2 p) {
     std::vector<UIDrawItem> items = uiDrawList(world);
     std::vector<SceneObject*> hits;
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
-        if (it->graphic->raycastTarget && it->blocksRaycasts && it->rect.contains(p) && it->clip.contains(p))
-            hits.push_back(&it->graphic->gameObject());
+        if (!it->graphic->raycastTarget || !it->blocksRaycasts || !it->rect.contains(p) ||
+            !it->clip.contains(p))
+            continue;
+        SceneObject& o = it->graphic->gameObject();
+        const auto* filter = o.getComponent<RaycastFilter>();
+        if (filter && !filter->raycastLocationValid(p)) continue;
+        hits.push_back(&o);
     }
     return hits;
 }

@@ -477,6 +477,14 @@ struct UIDrawItem {
 // (then creation order), inside a canvas parents before children, earlier siblings first.
 std::vector<UIDrawItem> uiDrawList(World& world);
 
+// A component beside a raycast target that narrows where the target is hit within its rect
+// (overlapping targets that share out the overlap). Not hit where it answers false: the point
+// goes to whatever lies beneath.
+struct RaycastFilter {
+    virtual ~RaycastFilter() = default;
+    virtual bool raycastLocationValid(Vec2 screenPoint) const = 0;
+};
+
 // The topmost raycast target under a screen point, or null.
 SceneObject* raycastUI(World& world, Vec2 screenPoint);
 // Every raycast target under a screen point, topmost first.

@@ -184,6 +184,32 @@ TEST_F(BattleInput, ACardDraggedOntoAUnitIsAimedAtItAndPlayed) {
     EXPECT_EQ(hero.savedTargetGlyphwright.get(), &enemy.gameObject());
 }
 
+// Drop targets are larger than the pictures and overlap where the rows do: wherever the card is
+// held over the middle of a unit's picture, it aims at that unit, not at the one behind it.
+TEST_F(BattleInput, ACardHeldOverAUnitsPictureAimsAtThatUnit) {
+    Glyphwright& hero = toPlayersTurn();
+    AbilityButton* card = strikeCard();
+    ASSERT_NE(card, nullptr);
+    const std::vector<Glyphwright*> enemies = living(2);
+    ASSERT_EQ(enemies.size(), 3u);
+    const plat::Vec2 from = onControl(card->gameObject());
+    input.pointerDown(from);
+    run.step();
+    input.pointerMove({from.x, from.y - 40});
+    run.step();
+    run.step();  // the drag has selected the card: the targets show
+    // Back and forth, so each target is entered from either side.
+    for (Glyphwright* g : {enemies[0], enemies[1], enemies[2], enemies[1], enemies[0]}) {
+        SCOPED_TRACE(g->displayName + " at z " + std::to_string(g->gameObject().position().z));
+        input.pointerMove(onUnit(*g));
+        run.step();
+        EXPECT_EQ(combat->currentTarget.get(), &g->gameObject());
+    }
+    input.pointerUp(onUnit(*enemies[0]));
+    run.step();
+    EXPECT_EQ(hero.savedTargetGlyphwright.get(), &enemies[0]->gameObject());
+}
+
 // While the player aims a card, every unit on the field is under no control or panel: a tap on
 // the middle of its picture, or on its head, reaches it (its drop target lets the press through).
 TEST_F(BattleInput, EveryUnitIsOpenToATapWhileACardIsAimed) {
