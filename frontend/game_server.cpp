@@ -38,6 +38,15 @@ class Build {
         return *this;
     }
     Build& field(const char* name, int value) { return field(name, num(value)); }
+    // The account form that registration, a guest account and the validation send alike.
+    Build& accountFields(const std::string& firstName, const std::string& lastName,
+                         const std::string& username, const std::string& password, const std::string& email) {
+        return field("first_name", firstName)
+            .field("last_name", lastName)
+            .field("username", username)
+            .field("password", password)
+            .field("email", email);
+    }
     Build& secretAnswer() {
         r_.secretAnswer = true;
         return *this;
@@ -99,11 +108,7 @@ ServerRequest GameServer::registerAccount(const std::string& firstName, const st
                                           const std::string& username, const std::string& password,
                                           const std::string& email) {
     return Build(WebMethod::Post, "/register")
-        .field("first_name", firstName)
-        .field("last_name", lastName)
-        .field("username", username)
-        .field("password", password)
-        .field("email", email)
+        .accountFields(firstName, lastName, username, password, email)
         .secretAnswer()
         .done();
 }
@@ -113,12 +118,7 @@ ServerRequest GameServer::registerGuest(const std::string& firstName, const std:
                                         const std::string& email, const std::string& googleId,
                                         const std::string& proof) {
     Build b(WebMethod::Post, "/registerGuest");
-    b.field("first_name", firstName)
-        .field("last_name", lastName)
-        .field("username", username)
-        .field("password", password)
-        .field("email", email)
-        .field("google_id", googleId);
+    b.accountFields(firstName, lastName, username, password, email).field("google_id", googleId);
     if (!proof.empty()) b.field("auth_code", proof);
     return b.secretAnswer().done();
 }
@@ -128,11 +128,7 @@ ServerRequest GameServer::validateGuestUser(const std::string& firstName, const 
                                             const std::string& email) {
     return Build(WebMethod::Post, "/validateGuestUser?api_token=" + token(), true)
         .field("id", PlayerStatus::playerId)
-        .field("first_name", firstName)
-        .field("last_name", lastName)
-        .field("username", username)
-        .field("password", password)
-        .field("email", email)
+        .accountFields(firstName, lastName, username, password, email)
         .secretAnswer()
         .done();
 }

@@ -321,7 +321,12 @@ class MainMenuManager : public plat::Component, public MenuScrollButtons {
     void openMenuForSignedInPlayer();
     void showClosingPanel(plat::SceneObject* panel);
     void handleSignInAnswer(const plat::WebRequest& r);
-    void handleGoogleSignInAnswer(const plat::WebRequest& r);
+    // What every sign-in answer shares: a failure or refusal is shown on the sign-in panel
+    // (`unreadable` for an answer that does not read, or a refusal that carries a token), the
+    // request's fixed text runs `onFixedText`; an accepted profile signs the player in. True then.
+    bool acceptSignIn(const GameServer::Answer<PlayerProfile>& answer, const plat::WebRequest& r,
+                      const char* unreadable, const char* acceptedLog,
+                      const std::function<void()>& onFixedText);
     void signInFailed(const std::string& message);
     void forgetRememberedSignIn();
     void fadeMenuBackdrop(bool toTransparent);
@@ -331,6 +336,8 @@ class MainMenuManager : public plat::Component, public MenuScrollButtons {
     enum class Form { Register, Validate };
     void readForm(Form form);
     bool checkForm(plat::Text* message, const char* mismatchText);
+    void changeFormButtonState(Form form, bool ready);
+    void submitForm(Form form, std::function<void(const PlayerProfile&)> accepted);
     void handleGuestAnswer(const plat::WebRequest& r);
     // main_menu_account.cpp
     void handleAccountAnswer(const plat::WebRequest& r);

@@ -131,43 +131,62 @@ bool MainMenuManager::checkForm(plat::Text* message, const char* mismatchText) {
 
 // ---------------------------------------------------------------- registration
 
-void MainMenuManager::RegisterClick() {
-    changeRegisterButtonState(false);
-    say(messageTextRegister.get(), "");
-    readForm(Form::Register);
-    if (!checkForm(messageTextRegister.get(), "Your passwords do not match.")) {
-        changeRegisterButtonState(true);
+void MainMenuManager::changeFormButtonState(Form form, bool ready) {
+    if (form == Form::Register) {
+        changeRegisterButtonState(ready);
+    } else {
+        changeValidateButtonState(ready);
+    }
+}
+
+// Registration and validation share the form: its input rules, then the request, whose failure or
+// refusal shows under the form and makes its button ready again.
+void MainMenuManager::submitForm(Form form, std::function<void(const PlayerProfile&)> accepted) {
+    const bool reg = form == Form::Register;
+    plat::Ref<plat::Text>& message = reg ? messageTextRegister : messageTextValidate;
+    changeFormButtonState(form, false);
+    say(message.get(), "");
+    readForm(form);
+    if (!checkForm(message.get(), reg ? "Your passwords do not match." : "Passwords do not match.")) {
+        changeFormButtonState(form, true);
         return;
     }
-    startRoutine(GameServer::request(
-        GameServer::registerAccount(regFirstName, regLastName, regUsername, regPass, regEmail),
-        [this](const plat::WebRequest& r) {
-            auto answer = readRegistration(r);
-            switch (answer.kind) {
-                case GameServer::AnswerKind::TransportFailure:
-                case GameServer::AnswerKind::ErrorStatus:
-                    plat::debugLog("Error: " + answer.error);
-                    changeRegisterButtonState(true);
-                    say(messageTextRegister.get(), answer.error);
-                    return;
-                case GameServer::AnswerKind::FixedText:
-                    changeRegisterButtonState(true);
-                    say(messageTextRegister.get(), answer.fixedText);
-                    return;
-                case GameServer::AnswerKind::Record:
-                    if (answer.record.id > 0) break;
-                    [[fallthrough]];
-                default:
-                    // No account came back: nobody is signed in, and the player may try again.
-                    plat::debugLog(kUnreadableRegistration);
-                    changeRegisterButtonState(true);
-                    say(messageTextRegister.get(), kRegistrationFailed);
-                    return;
-            }
-            setPlayerStatus(answer.record);
-            show(loginContainer, false);
-            getAccountInfo(answer.record.id);
-        }));
+    const ServerRequest request =
+        reg ? GameServer::registerAccount(regFirstName, regLastName, regUsername, regPass, regEmail)
+            : GameServer::validateGuestUser(regFirstName, regLastName, regUsername, regPass, regEmail);
+    startRoutine(GameServer::request(request, [this, form, &message, accepted](const plat::WebRequest& r) {
+        auto answer = readRegistration(r);
+        switch (answer.kind) {
+            case GameServer::AnswerKind::TransportFailure:
+            case GameServer::AnswerKind::ErrorStatus:
+                plat::debugLog("Error: " + answer.error);
+                changeFormButtonState(form, true);
+                say(message.get(), (form == Form::Register ? "" : "ERROR: ") + answer.error);
+                return;
+            case GameServer::AnswerKind::FixedText:
+                changeFormButtonState(form, true);
+                say(message.get(), answer.fixedText);
+                return;
+            case GameServer::AnswerKind::Record:
+                if (answer.record.id > 0) break;
+                [[fallthrough]];
+            default:
+                // No account came back: nobody is signed in, and the player may try again.
+                plat::debugLog(kUnreadableRegistration);
+                changeFormButtonState(form, true);
+                say(message.get(), kRegistrationFailed);
+                return;
+        }
+        accepted(answer.record);
+    }));
+}
+
+void MainMenuManager::RegisterClick() {
+    submitForm(Form::Register, [this](const PlayerProfile& account) {
+        setPlayerStatus(account);
+        show(loginContainer, false);
+        getAccountInfo(account.id);
+    });
 }
 
 // ---------------------------------------------------------------- guest accounts
@@ -207,43 +226,13 @@ void MainMenuManager::handleGuestAnswer(const plat::WebRequest& r) {
 // ---------------------------------------------------------------- validation
 
 void MainMenuManager::validateAccount() {
-    changeValidateButtonState(false);
-    say(messageTextValidate.get(), "");
-    readForm(Form::Validate);
-    if (!checkForm(messageTextValidate.get(), "Passwords do not match.")) {
+    submitForm(Form::Validate, [this](const PlayerProfile& account) {
+        plat::debugLog("NO error");
+        setPlayerStatus(account);
         changeValidateButtonState(true);
-        return;
-    }
-    startRoutine(GameServer::request(
-        GameServer::validateGuestUser(regFirstName, regLastName, regUsername, regPass, regEmail),
-        [this](const plat::WebRequest& r) {
-            auto answer = readRegistration(r);
-            switch (answer.kind) {
-                case GameServer::AnswerKind::TransportFailure:
-                case GameServer::AnswerKind::ErrorStatus:
-                    plat::debugLog("Error: " + answer.error);
-                    changeValidateButtonState(true);
-                    say(messageTextValidate.get(), "ERROR: " + answer.error);
-                    return;
-                case GameServer::AnswerKind::FixedText:
-                    changeValidateButtonState(true);
-                    say(messageTextValidate.get(), answer.fixedText);
-                    return;
-                case GameServer::AnswerKind::Record:
-                    if (answer.record.id > 0) break;
-                    [[fallthrough]];
-                default:
-                    plat::debugLog(kUnreadableRegistration);
-                    changeValidateButtonState(true);
-                    say(messageTextValidate.get(), kRegistrationFailed);
-                    return;
-            }
-            plat::debugLog("NO error");
-            setPlayerStatus(answer.record);
-            changeValidateButtonState(true);
-            show(validateContainer, false);
-            show(validateSuccessMessageContainer, true);
-        }));
+        show(validateContainer, false);
+        show(validateSuccessMessageContainer, true);
+    });
 }
 
 // ---------------------------------------------------------------- panels

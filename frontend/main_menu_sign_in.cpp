@@ -302,33 +302,15 @@ void MainMenuManager::LogInOrRegisterWithGoogle(const std::string& googleId, con
         GameServer::loginWithGoogle(googleId, googleName, plat::gamesServices().serverProof()),
         [this, googleId, googleName](const plat::WebRequest& r) {
             auto answer = readGoogleSignIn(r);
-            switch (answer.kind) {
-                case GameServer::AnswerKind::TransportFailure:
-                case GameServer::AnswerKind::ErrorStatus:
-                    plat::debugLog("Error: " + answer.error);
-                    signInFailed(answer.error);
-                    return;
-                case GameServer::AnswerKind::FixedText:
+            const bool accepted =
+                acceptSignIn(answer, r, "Error Logging in With Google", "SUCCESSFULL GOOGLE LOGIN", [&] {
                     say(messageTextLogin, "User not found, creating account");
                     RegisterWithGoogle(googleId, googleName);
-                    return;
-                case GameServer::AnswerKind::Record:
-                    if (answer.record.id <= 0) {
-                        signInFailed(answer.record.api_token.empty() ? r.text()
-                                                                     : "Error Logging in With Google");
-                        return;
-                    }
-                    plat::debugLog("SUCCESSFULL GOOGLE LOGIN");
-                    setPlayerStatus(answer.record);
-                    say(messageTextLogin, "Fetching User Data...");
-                    plat::settings().setInt("GoogleLogin", 1);
-                    plat::settings().save();
-                    getAccountInfo(answer.record.id);
-                    return;
-                default:
-                    signInFailed("Error Logging in With Google");
-                    return;
-            }
+                });
+            if (!accepted) return;
+            plat::settings().setInt("GoogleLogin", 1);
+            plat::settings().save();
+            getAccountInfo(answer.record.id);
         }));
 }
 
@@ -356,33 +338,41 @@ void MainMenuManager::LogIn() {
                                      [this](const plat::WebRequest& r) { handleSignInAnswer(r); }));
 }
 
-void MainMenuManager::handleSignInAnswer(const plat::WebRequest& r) {
-    auto answer = readSignIn(r);
+bool MainMenuManager::acceptSignIn(const GameServer::Answer<PlayerProfile>& answer, const plat::WebRequest& r,
+                                   const char* unreadable, const char* acceptedLog,
+                                   const std::function<void()>& onFixedText) {
     switch (answer.kind) {
         case GameServer::AnswerKind::TransportFailure:
         case GameServer::AnswerKind::ErrorStatus:
             plat::debugLog("Error: " + answer.error);
             signInFailed(answer.error);
-            return;
+            return false;
         case GameServer::AnswerKind::FixedText:
-            signInFailed("User not found, please log in again");
-            return;
+            onFixedText();
+            return false;
         case GameServer::AnswerKind::Record:
             break;
         default:
-            signInFailed("Incorrect Username or Password");
-            return;
+            signInFailed(unreadable);
+            return false;
     }
-    const PlayerProfile& profile = answer.record;
-    if (profile.id <= 0) {
+    if (answer.record.id <= 0) {
         // A refusal is shown as the server wrote it, unless it carries a token.
-        signInFailed(profile.api_token.empty() ? r.text() : "Incorrect Username or Password");
-        return;
+        signInFailed(answer.record.api_token.empty() ? r.text() : unreadable);
+        return false;
     }
-    plat::debugLog("SUCCESSFULL LOGIN");
-    setPlayerStatus(profile);
+    plat::debugLog(acceptedLog);
+    setPlayerStatus(answer.record);
     say(messageTextLogin, "Fetching User Data...");
-    const int id = profile.id;
+    return true;
+}
+
+void MainMenuManager::handleSignInAnswer(const plat::WebRequest& r) {
+    auto answer = readSignIn(r);
+    if (!acceptSignIn(answer, r, "Incorrect Username or Password", "SUCCESSFULL LOGIN",
+                      [this] { signInFailed("User not found, please log in again"); }))
+        return;
+    const int id = answer.record.id;
     if (rememberLogin) {
         plat::debugLog("Save token");
         saveRememberLoginToken([this, id] { getAccountInfo(id); });
