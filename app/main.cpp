@@ -6,12 +6,17 @@
 //   glyphwrights --screenshot out.png --frames N   draw N frames, save the last as PNG, exit
 //   glyphwrights --check-content                   check every template under content/ and what
 //                                                  a start needs, and exit (1 on any problem)
+//   glyphwrights --guest                           with no remembered sign-in, play at once as a
+//                                                  new guest (remembered, like PLAY AS GUEST)
+//   glyphwrights --after-sign-in NAME              once the account has loaded, open the scene
+//                                                  NAME (GameTypeSelection, Leaderboards, ...)
 //   glyphwrights --server https://host/api         use that game server (see game_server_setup.h);
 //                                                  without one the stand-in server runs embedded
 // and with any of them:
 //   --verbose    the debug log goes to stderr as well as to its file (plat::defaultLogPath())
 //   --seed N     fixed random streams: the same opponents and rolls on every run
-//   --autoplay   the player's side plays itself too, by the same list as team 2 (a demo)
+//   --autoplay   the player's side plays itself too, by the same list as team 2, and a loading
+//                screen goes on without its tap (a demo)
 // A screenshot run takes seed 1 unless --seed names another, so its picture is reproducible.
 
 #include <cstdio>
@@ -22,6 +27,7 @@
 #include "app/game_server_setup.h"
 #include "battle/battle_manager.h"
 #include "battle/scenes.h"
+#include "frontend/loading_manager.h"
 #include "frontend/main_menu_manager.h"
 #include "frontend/music_manager.h"
 #include "frontend/scenes.h"
@@ -54,7 +60,8 @@ int checkContentFolder(plat::World& world) {
     std::fprintf(stderr,
                  "glyphwrights: %s\nusage: glyphwrights [--skip-intro] [--screenshot FILE.png --frames N] "
                  "[--check-content] [--server URL]\n"
-                 "                    [--verbose] [--seed N] [--autoplay] [--scene NAME]\n",
+                 "                    [--verbose] [--seed N] [--autoplay] [--scene NAME] [--guest] "
+                 "[--after-sign-in NAME]\n",
                  why);
     std::exit(2);
 }
@@ -80,6 +87,15 @@ void autoplayTurn(plat::World& world) {
     if (turnStartedAt < 0 || world.timeAsDouble() - turnStartedAt < kThinkingSeconds) return;
     turnStartedAt = -1;  // played
     battle->autoTurn();
+}
+
+// A loading screen held for the player's tap lets its scene in once it is ready.
+void autoplayLoading(plat::World& world) {
+    for (LoadingManager* screen : world.findObjectsOfType<LoadingManager>()) {
+        const std::shared_ptr<plat::SceneLoad>& load = screen->sceneLoad();
+        if (load && load->progress >= LoadingManager::kReadyProgress - 1e-6f)
+            load->allowSceneActivation = true;
+    }
 }
 
 }  // namespace
@@ -121,6 +137,10 @@ int main(int argc, char** argv) {
             autoplay = true;
         } else if (a == "--scene") {
             firstScene = value();
+        } else if (a == "--guest") {
+            MainMenuManager::guestAtStart = true;
+        } else if (a == "--after-sign-in") {
+            MainMenuManager::sceneAfterSignIn = value();
         } else {
             usage(("unknown argument " + a).c_str());
         }
@@ -150,7 +170,12 @@ int main(int argc, char** argv) {
         return 1;
     }
     // Each unit plays by its own decision list, or by the simple list where it has none yet.
-    if (autoplay) world.addFrameHook(plat::FramePhase::Input, [](plat::World& w) { autoplayTurn(w); });
+    if (autoplay) {
+        world.addFrameHook(plat::FramePhase::Input, [](plat::World& w) {
+            autoplayTurn(w);
+            autoplayLoading(w);
+        });
+    }
     plat::setVideoBackend(std::make_unique<plat::FfmpegVideoBackend>());
     // The music player and the shared sound source live for the whole run, made once here. The
     // intro's next scene is its SceneName.

@@ -1,5 +1,7 @@
 // The account load into the player state and the menu's account writers, of MainMenuManager
 // (main_menu_manager.h).
+#include <utility>
+
 #include "frontend/comp_game_manager.h"
 #include "frontend/game_status.h"
 #include "frontend/main_menu_manager.h"
@@ -80,6 +82,9 @@ void MainMenuManager::handleAccountAnswer(const plat::WebRequest& r) {
         show(loadingGif, false);
         calculatePartyStrength();
         checkArenaSeasonHistory();
+        // A screen named on the command line opens in place of a new account's tutorial battle,
+        // which waits for a later start (nothing of it is saved before it is won).
+        if (!sceneAfterSignIn.empty()) LevelManager::tutorial = false;
         if (LevelManager::tutorial) {
             LevelManager::currencyReward = kTutorialCurrency;
             LevelManager::runeTypeReward = kTutorialRuneType;
@@ -120,6 +125,7 @@ void MainMenuManager::openMenuAfterSignIn() {
     checkForExistingBattle();
     startRoutine(GameServer::request(GameServer::questList(),
                                      [this](const plat::WebRequest& r) { handleQuestAnswer(r); }));
+    if (!sceneAfterSignIn.empty()) world().loadScene(std::exchange(sceneAfterSignIn, std::string()));
 }
 
 // ---------------------------------------------------------------- copying the answer

@@ -217,6 +217,11 @@ class MainMenuManager : public plat::Component, public MenuScrollButtons {
 
     // The app's own version text, compared exactly with the server's client version.
     static inline std::string appVersion = GW_VERSION;
+    // Start-up choices of the command line (app/main.cpp), for demos and pictures: with no
+    // remembered sign-in, play at once as a new guest (as PLAY AS GUEST does); once an account
+    // has loaded, open this scene, once, in place of the hub or a new account's tutorial battle.
+    static inline bool guestAtStart = false;
+    static inline std::string sceneAfterSignIn;
 
     void awake() override;
     void start() override;

@@ -245,6 +245,9 @@ void MainMenuManager::continueWithLogin() {
         rememberLogin = true;
         show(loginContainer, false);
         LogInWithGUID();
+    } else if (guestAtStart) {
+        show(loginContainer, false);
+        RegisterAsGuest();
     }
 }
 

@@ -283,6 +283,50 @@ TEST_F(SignIn, TwoQuickPressesOfTheGuestButtonMakeOneAccount) {
     EXPECT_TRUE(services.memoryCredentials().read().has_value());
 }
 
+// The command line's start choices: a new guest only where nothing is remembered, and the named
+// screen once the account has loaded, in place of the hub or of a new account's tutorial battle.
+TEST_F(SignIn, TheStartChoicesSignInANewGuestAndOpenTheNamedScreenOnce) {
+    struct Reset {
+        ~Reset() {
+            MainMenuManager::guestAtStart = false;
+            MainMenuManager::sceneAfterSignIn.clear();
+        }
+    } reset;
+    struct Case {
+        const char* what;
+        bool remembered;
+        bool newAccount;
+        const char* afterSignIn;
+        const char* scene;  // where the player is at the end
+    };
+    for (const Case& c :
+         {Case{"a new guest", false, true, "", "PvELoading"},
+          Case{"a new guest, a screen named", false, true, "Leaderboards", "Leaderboards"},
+          Case{"a remembered player, a screen named", true, false, "Leaderboards", "Leaderboards"}}) {
+        SCOPED_TRACE(c.what);
+        services.fakeWeb().clearSent();
+        PlayerStatus::reset();
+        LevelManager::reset();
+        plat::settings().deleteAll();
+        services.memoryCredentials().clear();
+        if (c.remembered) rememberPlayer(5, "old-token");
+        MainMenuManager::guestAtStart = true;
+        MainMenuManager::sceneAfterSignIn = c.afterSignIn;
+        answers["POST /registerGuest"] = text(profileJson(5, ""));
+        answers["POST /loginWithToken"] = text(profileJson(5, "ada"));
+        answers["GET /account-data/5"] =
+            text(accountJson(5, 4, c.newAccount ? "{}" : partyJson({"Priest", "Assassin"})));
+        openMenu();
+        settle();
+        EXPECT_TRUE(PlayerStatus::loggedIn);
+        EXPECT_EQ(sent("POST /registerGuest"), !c.remembered);
+        EXPECT_EQ(sent("POST /loginWithToken"), c.remembered);
+        EXPECT_EQ(world.activeScene(), c.scene);
+        EXPECT_TRUE(MainMenuManager::sceneAfterSignIn.empty()) << "opened once";
+        EXPECT_EQ(LevelManager::tutorial, std::string(c.scene) == "PvELoading");
+    }
+}
+
 TEST_F(SignIn, PasswordSignInWithoutRememberForgetsTheOldTokenAndLogOutForgetsIt) {
     answers["POST /login"] = text(profileJson(5, "ada"));
     answers["GET /account-data/5"] = text(accountJson(5, 4, partyJson({"Priest"})));
