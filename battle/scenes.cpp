@@ -3,5 +3,6 @@
 #include "platform/templates.h"
 
 void registerBattleScenes(plat::World& world) {
-    plat::registerTemplateScenes(world, {"Battle", "TutorialBattle", "Campaign"});
+    plat::registerTemplateScenes(world,
+                                 {"Battle", "TutorialBattle", "Campaign", "WhisperingWood", "SunkenRuins"});
 }

@@ -1,5 +1,6 @@
-// The battle scenes by name: "Battle" (arena, practice and horde), "TutorialBattle" and the
-// campaign scene "Campaign", each made from its template under content/scenes/.
+// The battle scenes by name: "Battle" (arena, practice and horde), "TutorialBattle", the campaign
+// scene "Campaign" and its areas "WhisperingWood" and "SunkenRuins" (the campaign with the area's
+// own backdrop), each made from its template under content/scenes/.
 #pragma once
 
 namespace plat {

@@ -194,8 +194,8 @@ TEST_F(BattleFlow, PracticeBattleToDefeat) {
 }
 
 // After either outcome the end panel is the way on: the clock has stopped, the options panel still
-// opens over the end panel and closes again, Quit asks the game to close and Try Again builds the
-// practice battle afresh.
+// opens over the end panel and closes again, and Try Again builds the practice battle afresh (the
+// results tests follow the main-menu button).
 void BattleFlow::endPanelIsTheWayOn(const char* outcome) {
     playUntilOver();
     UIManager& screen = *battle->uiManager;
@@ -203,7 +203,7 @@ void BattleFlow::endPanelIsTheWayOn(const char* outcome) {
     EXPECT_EQ(header->getComponent<plat::Text>()->text, outcome);
     ASSERT_TRUE(screen.tryAgainButton->activeInHierarchy());
     ASSERT_TRUE(screen.mainMenuButton->activeInHierarchy());
-    EXPECT_EQ(screen.mainMenuButton->findChild("Text")->getComponent<plat::Text>()->text, "Quit");
+    EXPECT_EQ(screen.mainMenuButton->findChild("Text")->getComponent<plat::Text>()->text, "Main Menu");
     EXPECT_FALSE(screen.endTurnButton->activeSelf());
 
     const float stoppedAt = battle->startTime;
@@ -217,10 +217,6 @@ void BattleFlow::endPanelIsTheWayOn(const char* outcome) {
     ASSERT_TRUE(screen.optionContainer->activeSelf());
     click(*screen.optionContainer->findChild("Resume"));
     EXPECT_FALSE(screen.optionContainer->activeSelf());
-
-    EXPECT_FALSE(w.quitRequested());
-    click(*screen.mainMenuButton);
-    EXPECT_TRUE(w.quitRequested());
 
     const plat::Ref<BattleManager> ended = battle;
     click(*screen.tryAgainButton);

@@ -64,11 +64,11 @@ class Results : public battle_test::BattleScene {
     }
 
     // A new battle scene in place of the old one (as the end panel's buttons lead to).
-    void remakeScene() {
+    void remakeScene(const std::string& scene = "Battle") {
         for (plat::SceneObject* o : w.roots()) w.destroy(o);
         run.step();
         services.fakeWeb().clearSent();
-        makeScene();
+        makeScene(scene);
         battle->enabled = false;
         run.step();
     }

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "battle/battle_manager.h"
 #include "battle/register.h"
 #include "frontend/register.h"
 #include "model/level_manager.h"
@@ -81,13 +82,23 @@ TEST_F(CampaignMap, TheRealCampaignHasTwoWindowsOfTenLevelsWithBosses) {
     open();
     ASSERT_EQ(map->levelContainer->children().size(), 2u);
     int id = 1;
+    // Each window is one area: its levels play in the area's battle scene, before its backdrop.
+    const std::pair<const char*, const char*> areas[] = {{"WhisperingWood", "Forest"},
+                                                         {"SunkenRuins", "Ruins"}};
+    const auto* area = std::begin(areas);
     for (plat::SceneObject* window : map->levelContainer->children()) {
+        const auto& scene =
+            *w.templates().get(std::string("scenes/") + area->first)->getComponent<BattleManager>();
+        ASSERT_EQ(scene.levels.size(), 1u);
+        EXPECT_EQ(scene.levels[0]->name, area->second);
+        ++area;
         EXPECT_TRUE(window->activeSelf());
         plat::SceneObject* grid = window->findChild("Content/Levels Grid");
         ASSERT_EQ(grid->children().size(), 10u);
         for (plat::SceneObject* b : grid->children()) {
             const LevelButton& l = *b->getComponent<LevelButton>();
             EXPECT_EQ(l.levelId, id);
+            EXPECT_EQ(l.area, (area - 1)->first) << id;
             EXPECT_FALSE(l.opponenets.empty());
             EXPECT_FALSE(l.description.empty());
             EXPECT_EQ(b->findChild("BossIcon")->activeSelf(), id % 5 == 0) << id;
@@ -138,7 +149,7 @@ TEST_F(CampaignMap, ChoosingALevelPublishesItAndTheBattleButtonFollowsTheRules) 
     open();
     choose(2);
     EXPECT_EQ(LevelManager::level, 2);
-    EXPECT_EQ(LevelManager::area, "Campaign");
+    EXPECT_EQ(LevelManager::area, "WhisperingWood");
     EXPECT_EQ(LevelManager::currencyReward, level(2).currencyReward);
     EXPECT_FALSE(LevelManager::glyphwrightReward) << "a cleared level offers no hero";
     EXPECT_TRUE(canBattle()) << "level 2 may be replayed";

@@ -1,5 +1,9 @@
 // The results screen on the real battle scene: battle kinds and the end panel's buttons, stars,
 // the campaign record, first-clear rewards, arena points, the rating, and what is saved.
+#include <algorithm>
+#include <string_view>
+
+#include "platform/input.h"
 #include "results_fixture.h"
 
 namespace results_test {
@@ -42,6 +46,61 @@ TEST_F(Results, TheEndPanelFollowsTheKindOfBattle) {
         EXPECT_EQ(shown(screen().tryAgainButton), c.tryAgain);
         EXPECT_EQ(shown(screen().mainMenuButton), c.mainMenu);
         EXPECT_EQ(sentTo("/matchEnd/").size(), c.saves);
+    }
+
+    // The main-menu slot leads to the menu.
+    w.registerScene("MainMenu", [](plat::World& world) { world.create("InMainMenu"); });
+    LevelManager::reset();
+    remakeScene();
+    unit("Assassin", 1);
+    finish(true, 5);
+    screen().gameEndContainer->setActive(true);  // the battle's end shows the panel
+    plat::EventSystem& input = plat::EventSystem::install(w);
+    const plat::Rect r = screen().mainMenuButton->getComponent<plat::RectTransform>()->screenRect();
+    input.pointerDown({r.x + r.w / 2, r.y + r.h / 2});
+    input.pointerUp({r.x + r.w / 2, r.y + r.h / 2});
+    run.step();
+    EXPECT_EQ(w.activeScene(), "MainMenu");
+}
+
+// The tutorial battle and the campaign's areas carry the after-battle overlays; each shows until
+// the player has finished it once.
+TEST_F(Results, TheAfterBattleTutorialsShowInTheirBattlesUntilDone) {
+    struct Case {
+        const char* name;
+        const char* scene;
+        std::optional<int> level;
+        bool tutorial;
+        bool won;
+        const char* doneKey;  // the tutorial the player finished before, if any
+        std::vector<const char*> shownOverlays;
+    };
+    const Case cases[] = {
+        {"tutorial won", "TutorialBattle", std::nullopt, true, true, nullptr, {"PostBattleTutorial"}},
+        {"tutorial won again", "TutorialBattle", std::nullopt, true, true, "PostBattleTutorial", {}},
+        {"tutorial lost", "TutorialBattle", std::nullopt, true, false, nullptr, {"RetryBattleTutorial"}},
+        {"first level won", "WhisperingWood", 1, false, true, nullptr, {"RuneTutorial"}},
+        {"first level won again", "WhisperingWood", 1, false, true, "PostBattleRuneTutorial", {}},
+        {"first level lost", "WhisperingWood", 1, false, false, nullptr, {}},
+        {"second level won", "WhisperingWood", 2, false, true, nullptr, {}},
+    };
+    const char* overlays[] = {"PostBattleTutorial", "RetryBattleTutorial", "RuneTutorial"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        plat::settings().deleteAll();
+        if (c.doneKey) plat::settings().setInt(c.doneKey + std::to_string(PlayerStatus::playerId), 1);
+        LevelManager::reset();
+        LevelManager::level = c.level;
+        LevelManager::tutorial = c.tutorial;
+        remakeScene(c.scene);
+        unit("Assassin", 1);
+        finish(c.won, 5);
+        for (const char* name : overlays) {
+            plat::SceneObject* o = w.find("BattleManager")->findChild(name);
+            const bool expected = std::find(c.shownOverlays.begin(), c.shownOverlays.end(),
+                                            std::string_view(name)) != c.shownOverlays.end();
+            EXPECT_EQ(o && o->activeSelf(), expected) << name;
+        }
     }
 }
 
