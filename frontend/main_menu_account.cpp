@@ -300,8 +300,8 @@ void MainMenuManager::adjustProfileExperience(int experience) {
     if (previous >= 1 && previous < top &&
         PlayerStatus::experience >= table[static_cast<std::size_t>(previous + 1)]) {
         PlayerStatus::level = previous + 1;
-        const bool even = PlayerStatus::level % 2 == 0;
-        if (even) {
+        const bool token = PlayerStatus::profileLevelReward(PlayerStatus::level).unlockTokens > 0;
+        if (token) {
             ++PlayerStatus::glyphwrightUnlockTokens;
         } else {
             rewardRuneForProfileLevelUp();
@@ -309,20 +309,17 @@ void MainMenuManager::adjustProfileExperience(int experience) {
         }
         if (profileRewardManager)
             if (auto* popup = profileRewardManager->getComponent<LevelUpPopup>())
-                popup->showLevelUpRewards(previous, PlayerStatus::level, even);
+                popup->showLevelUpRewards(previous, PlayerStatus::level, token);
     }
     setProfileData();
 }
 
 void MainMenuManager::rewardRuneForProfileLevelUp() {
-    const int level = PlayerStatus::level;
+    const RuneData gained = PlayerStatus::profileLevelReward(PlayerStatus::level).runes;
     RuneData& runes = PlayerStatus::runeData;
-    if (level == 3 || level == 5 || level == 7 || level == 9) {
-        runes.uncommonRunes += 5;
-    } else if (level == 11 || level == 13 || level == 15) {
-        runes.rareRunes += 3;
-    } else if (level == 17 || level == 19) {
-        runes.epicRunes += 2;
-    }
+    runes.uncommonRunes += gained.uncommonRunes;
+    runes.rareRunes += gained.rareRunes;
+    runes.epicRunes += gained.epicRunes;
+    runes.legendaryRunes += gained.legendaryRunes;
     runeData = runes;
 }

@@ -5,6 +5,7 @@
 
 #include "frontend/game_status.h"
 #include "frontend/main_menu_manager.h"
+#include "frontend/profile_header.h"
 #include "model/glyphwright.h"
 #include "model/glyphwright_skin.h"
 #include "model/player_status.h"
@@ -22,11 +23,6 @@ namespace {
 
 void show(const plat::Ref<plat::SceneObject>& o, bool on) {
     if (o) o->setActive(on);
-}
-
-plat::Text* textAt(const plat::Ref<plat::SceneObject>& root, const char* path) {
-    plat::SceneObject* o = root ? root->findChild(path) : nullptr;
-    return o ? o->getComponent<plat::Text>() : nullptr;
 }
 
 void say(plat::Text* t, const std::string& s) {
@@ -127,36 +123,9 @@ void MainMenuManager::changeBattleButtonState() {
 
 // ---------------------------------------------------------------- profile panel and counters
 
-MainMenuManager::ExperienceBar MainMenuManager::experienceBar(int level, int experience) {
-    const auto& table = PlayerStatus::profileLevelArray;
-    const int top = static_cast<int>(table.size()) - 1;
-    if (level >= top) return {"MAX", 1};
-    // The level was checked at load; a level the table does not hold shows an empty bar.
-    if (level < 1) return {"0/0", 0};
-    const int from = table[static_cast<std::size_t>(level)];
-    const int span = table[static_cast<std::size_t>(level + 1)] - from;
-    const int gained = experience - from;
-    const float fill = span > 0 ? static_cast<float>(gained) / static_cast<float>(span) : 1.0f;
-    return {plat::formatInt(gained) + "/" + plat::formatInt(span), std::clamp(fill, 0.0f, 1.0f)};
-}
-
 void MainMenuManager::setProfileData() {
-    const int level = PlayerStatus::level;
-    say(textAt(profile, "LevelBackground/Text"), plat::formatInt(level));
-    const ExperienceBar bar = experienceBar(level, PlayerStatus::experience);
-    say(textAt(profile, "XPBar/Text"), bar.text);
-    if (plat::SceneObject* fill = profile ? profile->findChild("XPBar/Fill") : nullptr)
-        if (auto* image = fill->getComponent<plat::Image>()) image->setFillAmount(bar.fill);
-    say(profileName.get(), PlayerStatus::userName.empty() ? "Guest" : PlayerStatus::userName);
-    if (level > 2) {
-        const int n = GameStatus::numberOfCompGamesAllowedPerDay;
-        say(mmr.get(), plat::formatInt(PlayerStatus::matchmakingRating));
-        say(compGames.get(),
-            plat::formatInt(std::min(PlayerStatus::dailyCompetitiveGames, n)) + "/" + plat::formatInt(n));
-    } else {
-        if (mmr) mmr->gameObject().setActive(false);
-        if (compGames) compGames->gameObject().setActive(false);
-    }
+    drawProfileHeader({profileName.get(), compGames.get(), mmr.get(), profile.get()},
+                      PlayerStatus::userName.empty() ? "Guest" : PlayerStatus::userName, true);
 }
 
 void MainMenuManager::loadRunes() {

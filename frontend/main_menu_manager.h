@@ -313,14 +313,6 @@ class MainMenuManager : public plat::Component, public MenuScrollButtons {
     // "musicVolume", "soundVolume", "fullScreen"); the game applies them at start.
     static void applyDevicePreferences();
 
-    // The profile panel's bar for a level and experience on the profile table: the text and the
-    // fill (always within 0..1).
-    struct ExperienceBar {
-        std::string text;
-        float fill = 0;
-    };
-    static ExperienceBar experienceBar(int level, int experience);
-
   private:
     // main_menu_sign_in.cpp
     void openMenuForSignedInPlayer();

@@ -8,6 +8,7 @@
 #include "frontend/main_menu_manager.h"
 #include "frontend/matchmaking_manager.h"
 #include "frontend/music_manager.h"
+#include "frontend/profile_header.h"
 #include "frontend/screen_gate.h"
 #include "frontend/season_reward_manager.h"
 #include "frontend/tutorial_screens.h"
@@ -34,6 +35,7 @@ void registerFrontendComponents() {
     plat::registerComponent<ScreenGate>();
     plat::registerComponent<GameTypeManager>();
     plat::registerComponent<MainMenuManager>();
+    plat::registerComponent<ProfileManager>();
     plat::registerComponent<CompGameManager>();
     plat::registerComponent<LeaderboardsManager>();
     plat::registerComponent<LeaderboardListItem>();

@@ -125,3 +125,19 @@ void PlayerStatus::clearPlayer() {
     opponentIds.clear();
     quests.clear();
 }
+
+PlayerStatus::ProfileLevelReward PlayerStatus::profileLevelReward(int level) {
+    ProfileLevelReward r;
+    if (level % 2 == 0) {
+        r.unlockTokens = 1;
+    } else if (level >= 3 && level <= 9) {
+        r.runes.uncommonRunes = 5;
+    } else if (level >= 11 && level <= 15) {
+        r.runes.rareRunes = 3;
+    } else if (level >= 17 && level <= 19) {
+        r.runes.epicRunes = 2;
+    } else if (level == 21) {
+        r.runes.legendaryRunes = 1;
+    }
+    return r;
+}

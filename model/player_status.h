@@ -86,6 +86,15 @@ class PlayerStatus {
     // keeps the last three.
     static void addPreviousOpponent(int opponentId);
 
+    // What a profile level-up grants, by the new level: an odd level its runes (5 uncommon up to
+    // 9, 3 rare up to 15, 2 epic up to 19, 1 legendary at 21), an even one a hero unlock token.
+    // The results, the menu's quest level-ups and the level-up popup all read this one rule.
+    struct ProfileLevelReward {
+        RuneData runes;
+        int unlockTokens = 0;
+    };
+    static ProfileLevelReward profileLevelReward(int level);
+
     // The level an experience reaches on a table: the highest k from 1 to 20 whose entry the
     // experience has reached.
     static int levelForExperience(const ExperienceTable& table, int experience);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "frontend/game_status.h"
+#include "frontend/profile_header.h"
 #include "frontend/tutorial_screens.h"
 #include "model/glyphwright.h"
 #include "model/level_manager.h"
@@ -134,33 +135,8 @@ plat::Routine CampaignLevelManager::fadeTransition() {
 }
 
 void CampaignLevelManager::setProfileData() {
-    if (profileName) profileName->text = PlayerStatus::userName;
-    const bool ranked = PlayerStatus::level >= 3;
-    if (mmr) {
-        mmr->gameObject().setActive(ranked);
-        mmr->text = plat::formatInt(PlayerStatus::matchmakingRating);
-    }
-    if (compGames) {
-        compGames->gameObject().setActive(ranked);
-        const int allowed = GameStatus::numberOfCompGamesAllowedPerDay;
-        compGames->text = plat::formatInt(std::min(PlayerStatus::dailyCompetitiveGames, allowed)) + "/" +
-                          plat::formatInt(allowed);
-    }
-    if (!profile) return;
-    const ExperienceTable& table = PlayerStatus::profileLevelArray;
-    const int level = PlayerStatus::level;
-    plat::setTextAt(*profile, "LevelBackground/Text", plat::formatInt(level));
-    plat::Image* fill = plat::imageAt(*profile, "XPBar/Fill");
-    if (level + 1 >= static_cast<int>(table.size()) || level < 0) {
-        plat::setTextAt(*profile, "XPBar/Text", "MAX");
-        if (fill) fill->setFillAmount(1);
-        return;
-    }
-    const int a = table[static_cast<std::size_t>(level)];
-    const int b = table[static_cast<std::size_t>(level + 1)];
-    plat::setTextAt(*profile, "XPBar/Text",
-                    plat::formatInt(PlayerStatus::experience - a) + "/" + plat::formatInt(b - a));
-    if (fill) fill->setFillAmount(b > a ? static_cast<float>(PlayerStatus::experience - a) / (b - a) : 1.0f);
+    drawProfileHeader({profileName.get(), compGames.get(), mmr.get(), profile.get()}, PlayerStatus::userName,
+                      true);
 }
 
 void CampaignLevelManager::loadRunes() {

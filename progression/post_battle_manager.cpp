@@ -4,6 +4,7 @@
 
 #include "battle/battle_manager.h"
 #include "battle/ui_manager.h"
+#include "frontend/comp_game_manager.h"
 #include "frontend/game_status.h"
 #include "frontend/tutorial_screens.h"
 #include "model/glyphwright.h"
@@ -57,12 +58,6 @@ std::string playerKey(const char* key) {
 
 constexpr plat::Color kLitStar{1, 1, 1, 1};
 constexpr int kArenaPointsDivisor = 21;
-
-// The arena points one arena game earns from the rating it was searched with.
-int earnedArenaPoints() {
-    const int rating = PlayerStatus::matchmakingRating;
-    return rating <= 1500 ? 100 : rating - 1400;
-}
 
 LevelData* campaignRecord(int levelNumber) {
     for (LevelData& d : PlayerStatus::allLevelData.allLevelData) {
@@ -156,7 +151,7 @@ void PostBattleManager::startPostBattleRoutine() {
                     updateCampaignRecord(stars);
                 }
             } else {
-                const int points = earnedArenaPoints() / kArenaPointsDivisor;
+                const int points = CompGameManager::earnedArenaPoints() / kArenaPointsDivisor;
                 totalCompCurrencyEarned = points;
                 if (PlayerStatus::dailyCompetitiveGames < GameStatus::numberOfCompGamesAllowedPerDay) {
                     ++PlayerStatus::dailyCompetitiveGames;

@@ -57,28 +57,6 @@ struct RuneRow {
     int uncommon = 0, rare = 0, epic = 0, legendary = 0;
 };
 
-// The runes of a profile level-up, by the new (odd) level.
-RuneRow profileLevelRunes(int level) {
-    switch (level) {
-        case 3:
-        case 5:
-        case 7:
-        case 9:
-            return {5, 0, 0, 0};
-        case 11:
-        case 13:
-        case 15:
-            return {0, 3, 0, 0};
-        case 17:
-        case 19:
-            return {0, 0, 2, 0};
-        case 21:
-            return {0, 0, 0, 1};
-        default:
-            return {};
-    }
-}
-
 // The runes a hero gets on reaching an even level.
 RuneRow heroLevelRunes(int level) {
     switch (level) {
@@ -166,20 +144,20 @@ void PostBattleManager::adjustProfileExperience() {
     if (PlayerStatus::level < 1 || PlayerStatus::experience < entry(table, PlayerStatus::level + 1)) return;
     ++PlayerStatus::level;
     appendReward("\n- Profile Level: +1");
-    if (PlayerStatus::level % 2 == 1) {
-        rewardRuneForProfileLevelUp();
-    } else {
+    if (PlayerStatus::profileLevelReward(PlayerStatus::level).unlockTokens > 0) {
         ++PlayerStatus::glyphwrightUnlockTokens;
         ++totalUnlockTokensEarned;
         appendReward("\n- Glyphwright Unlock Token");
+    } else {
+        rewardRuneForProfileLevelUp();
     }
     redraw(gain);
     if (bar && bar->parent()) plat::setChildActive(*bar->parent(), "LevelUpContainer", true);
 }
 
 void PostBattleManager::rewardRuneForProfileLevelUp() {
-    const RuneRow r = profileLevelRunes(PlayerStatus::level);
-    grantRunes(r.uncommon, r.rare, r.epic, r.legendary);
+    const RuneData r = PlayerStatus::profileLevelReward(PlayerStatus::level).runes;
+    grantRunes(r.uncommonRunes, r.rareRunes, r.epicRunes, r.legendaryRunes);
 }
 
 void PostBattleManager::rewardRuneForGlyphwrightLevelUp(int level) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "frontend/comp_game_manager.h"
+#include "frontend/profile_header.h"
 #include "menu_fixture.h"
 
 namespace {
@@ -248,7 +249,7 @@ TEST_F(AccountLoad, StoredNumbersThatIndexATableAreCheckedAndTheBarStaysInRange)
                                          {5, 100, "-2400/1000", 0.0f},
                                          {4, 99999, "98399/900", 1.0f},
                                          {20, 36000, "MAX", 1.0f}}) {
-        const auto bar = MainMenuManager::experienceBar(level, xp);
+        const auto bar = profileExperienceBar(level, xp);
         EXPECT_EQ(bar.text, text) << level << " " << xp;
         EXPECT_FLOAT_EQ(bar.fill, fill) << level << " " << xp;
     }
