@@ -2,8 +2,10 @@
 // from profile level 3), and the profile level with its experience bar. drawProfileHeader is the
 // one drawing of it, used by the main menu, the campaign map and ProfileManager.
 //
-// ProfileManager sits on a header panel and fills it from the player state when it starts, so a
-// screen opened with a signed-in player shows the header at once.
+// ProfileManager sits on a header panel that no screen controller draws and fills it from the
+// player state when it starts. The main menu and the campaign map draw their own headers with
+// drawProfileHeader instead: the menu redraws after a level-up and names a guest "Guest", which a
+// start-time fill of the same panel would undo a frame later.
 //
 // Tests: tests/frontend/test_profile_header.cpp.
 #pragma once
