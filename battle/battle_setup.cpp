@@ -217,7 +217,8 @@ void BattleManager::createDeckFromGlyphwrightData(Deck& gameDeck,
         }
         for (const std::string& talent : record->talents) g.allTalents.push_back(talent);
 
-        setGlyphwrightAbilityLoadout(*unitObject, *record, glyphwrightOf(&heroTemplate)->defaultAbilities);
+        setGlyphwrightAbilityLoadout(*unitObject, *record,
+                                     equippedAbilities(*glyphwrightOf(&heroTemplate), *record));
         gameDeck.deck.emplace_back(unitObject);
         ++k;
     }

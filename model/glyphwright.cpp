@@ -166,7 +166,7 @@ void checkAbilities(const std::string& hero, const char* list,
     }
 }
 
-std::vector<plat::SceneObject*> loadRosterFolder(plat::TemplateLibrary& templates, const char* folder) {
+std::vector<plat::SceneObject*> loadRosterFolder(plat::TemplateLibrary& templates, std::string_view folder) {
     std::vector<plat::SceneObject*> heroes;
     try {
         heroes = templates.loadFolder(folder);
@@ -196,12 +196,34 @@ std::vector<plat::SceneObject*> loadRosterFolder(plat::TemplateLibrary& template
 
 }  // namespace
 
-std::vector<plat::SceneObject*> loadHeroRoster(plat::TemplateLibrary& templates) {
-    return loadRosterFolder(templates, "heroes");
+std::vector<plat::SceneObject*> loadHeroRoster(plat::TemplateLibrary& templates, std::string_view folder) {
+    return loadRosterFolder(templates, folder);
 }
 
 std::vector<plat::SceneObject*> loadUnitRoster(plat::TemplateLibrary& templates) {
     std::vector<plat::SceneObject*> units = loadRosterFolder(templates, "heroes");
     for (plat::SceneObject* creature : loadRosterFolder(templates, "creatures")) units.push_back(creature);
     return units;
+}
+
+std::vector<plat::Ref<plat::SceneObject>> equippedAbilities(const Glyphwright& heroTemplate,
+                                                            const GlyphwrightData& record) {
+    std::vector<AbilityData> equipped;
+    for (const AbilityData& a : record.allAbilities) {
+        if (a.selectedAbility) equipped.push_back(a);
+    }
+    std::stable_sort(equipped.begin(), equipped.end(), [](const AbilityData& a, const AbilityData& b) {
+        return a.orderInGlyphwright < b.orderInGlyphwright;
+    });
+    std::vector<plat::Ref<plat::SceneObject>> out;
+    for (const AbilityData& a : equipped) {
+        auto named = [&](const plat::Ref<plat::SceneObject>& o) {
+            const Ability* ability = o ? o->getComponent<Ability>() : nullptr;
+            return ability && ability->abilityName == a.abilityName;
+        };
+        auto found = std::find_if(heroTemplate.allAbilities.begin(), heroTemplate.allAbilities.end(), named);
+        if (found != heroTemplate.allAbilities.end() && std::none_of(out.begin(), out.end(), named))
+            out.push_back(*found);
+    }
+    return out.empty() ? heroTemplate.defaultAbilities : out;
 }

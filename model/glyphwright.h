@@ -275,15 +275,23 @@ class Glyphwright : public plat::Component, public plat::MouseHandler {
     int shownMax_ = 0;
 };
 
-// Every hero template of content/heroes, in file-name order, each checked: a Glyphwright with a
+// Every hero template of content/heroes (or another folder of hero templates), in file-name
+// order, each checked: a Glyphwright with a
 // display name, skins that are GlyphwrightSkins with the base skin "Default" first, and ability
 // entries that are Abilities with names. A problem throws plat::ContentError naming the hero and
 // the entry (an ability file that does not exist is named with the hero's key that refers to it),
 // and the same text goes to the log.
-std::vector<plat::SceneObject*> loadHeroRoster(plat::TemplateLibrary& templates);
+std::vector<plat::SceneObject*> loadHeroRoster(plat::TemplateLibrary& templates,
+                                               std::string_view folder = "heroes");
 // The whole roster: the collectable heroes of content/heroes, then the campaign creatures of
 // content/creatures (which never enter the collection or a random party), each checked the same way.
 std::vector<plat::SceneObject*> loadUnitRoster(plat::TemplateLibrary& templates);
+
+// The abilities a stored hero takes into battle: the hero template's abilities that its record
+// equips (selectedAbility), in ascending slot order, each named once; a record that equips none
+// of them takes the template's default abilities. So a swap on the party screen is what battles use.
+std::vector<plat::Ref<plat::SceneObject>> equippedAbilities(const Glyphwright& heroTemplate,
+                                                            const GlyphwrightData& record);
 
 // Content writes roles by name ("Tank") as well as by number.
 template <>

@@ -27,6 +27,24 @@ ExperienceTable checkedTable(const std::vector<int>& entries, const std::string&
     return table;
 }
 
+void checkRewards(const std::vector<LevelReward>& rows, const std::string& file) {
+    std::vector<bool> seen(records::kMaxLevel + 1, false);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const LevelReward& r = rows[i];
+        const std::string at =
+            file + ": glyphwrightLevelRewards[" + plat::formatInt(static_cast<long long>(i)) + "]";
+        if (r.level < records::kMinLevel + 1 || r.level > records::kMaxLevel)
+            throw plat::ContentError(at + ".level: " + plat::formatInt(r.level) + " is not a level 2 to 20");
+        if (seen[static_cast<std::size_t>(r.level)])
+            throw plat::ContentError(at + ".level: level " + plat::formatInt(r.level) + " has a row already");
+        seen[static_cast<std::size_t>(r.level)] = true;
+        for (int amount :
+             {r.talentPoints, r.currency, r.uncommonRunes, r.rareRunes, r.epicRunes, r.legendaryRunes}) {
+            if (amount < 0) throw plat::ContentError(at + ": an amount is negative");
+        }
+    }
+}
+
 }  // namespace
 
 void PlayerStatus::addPreviousOpponent(int opponentId) {
@@ -45,6 +63,15 @@ int PlayerStatus::levelForExperience(const ExperienceTable& table, int experienc
 std::optional<int> PlayerStatus::experienceForLevel(const ExperienceTable& table, int level) {
     if (level < records::kMinLevel || level > records::kMaxLevel) return std::nullopt;
     return table[static_cast<std::size_t>(level)];
+}
+
+LevelReward PlayerStatus::glyphwrightLevelReward(int level) {
+    for (const LevelReward& r : glyphwrightLevelRewards) {
+        if (r.level == level) return r;
+    }
+    LevelReward none;
+    none.level = level;
+    return none;
 }
 
 std::optional<int> PlayerStatus::ratingDivision(int rating) {
@@ -81,8 +108,10 @@ void PlayerStatus::loadTables(plat::TemplateLibrary& library) {
             throw plat::ContentError(file + ": divisionRatingLimits[" +
                                      plat::formatInt(static_cast<long long>(i)) + "]: the limits must rise");
     }
+    checkRewards(t->glyphwrightLevelRewards, file);
     glyphwrightLevelArray = hero;
     profileLevelArray = profile;
+    glyphwrightLevelRewards = t->glyphwrightLevelRewards;
     loadingTips = t->loadingTips;
     divisionRatingLimits = t->divisionRatingLimits;
 }
@@ -93,6 +122,7 @@ void PlayerStatus::reset() {
     profileLevelArray = {};
     loadingTips.clear();
     divisionRatingLimits.clear();
+    glyphwrightLevelRewards.clear();
 }
 
 void PlayerStatus::clearPlayer() {

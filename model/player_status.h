@@ -25,6 +25,19 @@ class TemplateLibrary;
 // are 0 and the last index is the top level.
 using ExperienceTable = std::array<int, records::kMaxLevel + 1>;
 
+// What a hero gains on reaching a level (the results screen's level-ups and the party screen's
+// empower window both pay it).
+struct LevelReward {
+    int level = 0;
+    int talentPoints = 0;
+    int currency = 0;
+    int uncommonRunes = 0;
+    int rareRunes = 0;
+    int epicRunes = 0;
+    int legendaryRunes = 0;
+    GW_RECORD(LevelReward, level, talentPoints, currency, uncommonRunes, rareRunes, epicRunes, legendaryRunes)
+};
+
 // The template that carries the player tables.
 class PlayerTables : public plat::Component {
     GW_COMPONENT(PlayerTables, plat::Component)
@@ -36,9 +49,12 @@ class PlayerTables : public plat::Component {
     // better: limits L0 < L1 < ... < Ln give division n+1 for L0 < rating <= L1, ... and
     // division 1 above Ln.
     std::vector<int> divisionRatingLimits;
+    // One row per hero level 2 to 20 that pays anything; a level without a row pays nothing.
+    std::vector<LevelReward> glyphwrightLevelRewards;
 
     static void describe(plat::ClassBuilder<PlayerTables>& b) {
-        GW_FIELDS(b, glyphwrightLevelArray, profileLevelArray, loadingTips, divisionRatingLimits);
+        GW_FIELDS(b, glyphwrightLevelArray, profileLevelArray, loadingTips, divisionRatingLimits,
+                  glyphwrightLevelRewards);
     }
 };
 
@@ -81,6 +97,7 @@ class PlayerStatus {
     static inline ExperienceTable profileLevelArray{};
     static inline std::vector<std::string> loadingTips;
     static inline std::vector<int> divisionRatingLimits;
+    static inline std::vector<LevelReward> glyphwrightLevelRewards;
 
     // Appends the opponent of a battle that starts, dropping the oldest first so that the list
     // keeps the last three.
@@ -101,6 +118,10 @@ class PlayerStatus {
     // The experience at which a level begins, none for a level outside 1..20.
     static std::optional<int> experienceForLevel(const ExperienceTable& table, int level);
 
+    // What a hero gains on reaching `level`: its row of the reward table, or nothing (a reward
+    // whose level is that level and every amount 0).
+    static LevelReward glyphwrightLevelReward(int level);
+
     // The arena division of a rating, 1 best; none up to the first limit.
     static std::optional<int> ratingDivision(int rating);
 
@@ -110,7 +131,8 @@ class PlayerStatus {
 
     // Fills the tables, the tips and the division limits from the template "player/PlayerTables".
     // Throws plat::ContentError naming the file and the key when a table does not have 21
-    // non-decreasing entries starting 0, 0, when there is no tip, or when the limits do not rise.
+    // non-decreasing entries starting 0, 0, when there is no tip, when the limits do not rise, or
+    // when a reward row names a level outside 2..20, a level named before, or a negative amount.
     static void loadTables(plat::TemplateLibrary& library);
 
     // Back to the state at process start (tables and tips unloaded), for tests.

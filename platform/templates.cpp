@@ -106,18 +106,27 @@ SceneObject* TemplateLibrary::loadKey(const std::string& key, bool mustExist) {
 std::vector<SceneObject*> TemplateLibrary::loadFolder(std::string_view folder) {
     if (auto it = folders_.find(folder); it != folders_.end()) return it->second;
     std::vector<std::string> keys;
+    // Templates made from text under the folder's name count as its files (test fixtures).
+    const std::string prefix = std::string(folder) + "/";
+    for (const std::string& key : fromText_) {
+        if (key.starts_with(prefix)) keys.push_back(key);
+    }
     fs::path dir = fs::path(root_) / folder;
     std::error_code ec;
-    if (!fs::is_directory(dir, ec)) throw ContentError(dir.string() + ": folder not found");
-    for (const auto& entry : fs::recursive_directory_iterator(dir, ec)) {
-        if (entry.is_regular_file() && entry.path().extension() == ".json") {
-            std::string rel =
-                fs::path(entry.path()).lexically_relative(dir).replace_extension().generic_string();
-            keys.push_back(std::string(folder) + "/" + rel);
+    if (fs::is_directory(dir, ec)) {
+        for (const auto& entry : fs::recursive_directory_iterator(dir, ec)) {
+            if (entry.is_regular_file() && entry.path().extension() == ".json") {
+                std::string rel =
+                    fs::path(entry.path()).lexically_relative(dir).replace_extension().generic_string();
+                keys.push_back(prefix + rel);
+            }
         }
+        if (ec) throw ContentError(dir.string() + ": cannot be listed: " + ec.message());
+    } else if (keys.empty()) {
+        throw ContentError(dir.string() + ": folder not found");
     }
-    if (ec) throw ContentError(dir.string() + ": cannot be listed: " + ec.message());
     std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
     std::vector<SceneObject*> out;
     for (const auto& k : keys) out.push_back(get(k));
     folders_.emplace(std::string(folder), out);
@@ -126,7 +135,11 @@ std::vector<SceneObject*> TemplateLibrary::loadFolder(std::string_view folder) {
 
 SceneObject* TemplateLibrary::loadFromText(std::string key, std::string_view json) {
     if (auto it = byKey_.find(key); it != byKey_.end()) return it->second;
-    return build(key, "(text " + key + ")", json);
+    SceneObject* root = build(key, "(text " + key + ")", json);
+    fromText_.insert(key);
+    // A folder listed before holds this template from now on.
+    std::erase_if(folders_, [&](const auto& f) { return key.starts_with(f.first + "/"); });
+    return root;
 }
 
 SceneObject* TemplateLibrary::build(const std::string& key, const std::string& source,

@@ -73,7 +73,8 @@ class TemplateLibrary {
     // Null instead of throwing when the file does not exist (other problems still throw).
     SceneObject* tryGet(std::string_view key);
     // Every template of a folder and its subfolders ("skins" gives "skins/Assassin/Default", ...),
-    // in key order. The folder is listed once, like each template is read once.
+    // in key order; templates loaded from text under the folder's name ("heroes/Test") are listed
+    // with its files. The folder is listed once, like each template is read once.
     std::vector<SceneObject*> loadFolder(std::string_view folder);
     // A template from text, for tests and generated content.
     SceneObject* loadFromText(std::string key, std::string_view json);
@@ -103,10 +104,11 @@ class TemplateLibrary {
     std::map<std::string, SceneObject*, std::less<>> byKey_;
     std::unordered_map<const SceneObject*, std::string> keys_;  // byKey_ the other way round
     std::map<std::string, std::vector<SceneObject*>, std::less<>> folders_;
-    std::set<std::string, std::less<>> missing_;  // keys whose file was not there
-    std::vector<std::string> loading_;            // keys whose objects are being built (instance loops)
-    std::vector<std::string> building_;           // keys being built or resolving their references
-    int nesting_ = 0;                             // object levels being built, across instanced files
+    std::set<std::string, std::less<>> missing_;   // keys whose file was not there
+    std::set<std::string, std::less<>> fromText_;  // keys of templates made from text
+    std::vector<std::string> loading_;             // keys whose objects are being built (instance loops)
+    std::vector<std::string> building_;            // keys being built or resolving their references
+    int nesting_ = 0;                              // object levels being built, across instanced files
     std::vector<std::unique_ptr<SceneObject>> objects_;
 };
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "battle_scene_fixture.h"
+#include "model/ability.h"
 #include "model/glyphwright_skin.h"
 #include "platform/sprite.h"
 #include "platform/ui.h"
@@ -357,3 +358,24 @@ TEST_F(PartyAssembly, HordeWavesChainWithTheirLevelsRunesAndMultiplier) {
 }
 
 }  // namespace
+
+// The party screen's ability swap is the hero's loadout: a record that equips abilities brings
+// exactly those, in slot order; one that equips none brings the template's defaults.
+TEST_F(PartyAssembly, AStoredHeroBringsTheAbilitiesItsRecordEquipsInSlotOrder) {
+    makeScene();
+    auto& stored = PlayerStatus::allGlyphwrightData.allGlyphwrightData;
+    stored = {record("Blood Knight", 1), record("Priest", 2)};
+    stored[0].allAbilities = {
+        AbilityData{"Blood Knight Attack", 0, 2, false, true}, AbilityData{"Stalwart", 0, 0, false, false},
+        AbilityData{"Battle Veteran", 0, 1, false, true}, AbilityData{"Not An Ability", 0, 3, false, true}};
+
+    assembleParties();
+
+    const auto& team = side("Player");
+    ASSERT_EQ(team.size(), 2u);
+    std::vector<std::string> knight;
+    for (const auto& a : unitOf(team[0]).selectedAbilities) knight.push_back(abilityOf(a)->abilityName);
+    EXPECT_EQ(knight, (std::vector<std::string>{"Battle Veteran", "Blood Knight Attack"}));
+    const Glyphwright* priest = heroTemplate("Priest")->getComponent<Glyphwright>();
+    EXPECT_EQ(unitOf(team[1]).selectedAbilities.size(), priest->defaultAbilities.size());
+}
