@@ -155,6 +155,13 @@ ServerRequest GameServer::exitGameIncorrectly() {
         .done();
 }
 
+ServerRequest GameServer::claimReward(const std::string& reward) {
+    return Build(WebMethod::Post, "/claimReward/?api_token=" + token(), true)
+        .field("account_id", PlayerStatus::playerId)
+        .field("reward", reward)
+        .done();
+}
+
 // ---------------------------------------------------------------- account-data updates
 
 namespace {

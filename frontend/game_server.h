@@ -118,6 +118,8 @@ class GameServer {
     static ServerRequest accountData();
     static ServerRequest questList();
     static ServerRequest exitGameIncorrectly();  // the abandoned-battle penalty, -15
+    // A one-time reward (a tutorial's): the server grants each name to an account once.
+    static ServerRequest claimReward(const std::string& reward);
     // Account-data updates, each with its own fields.
     static ServerRequest seasonRewardReceived();  // received_season_rewards 1, rating 1500
     static ServerRequest newArenaSeason();

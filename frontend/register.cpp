@@ -11,6 +11,7 @@
 #include "frontend/profile_header.h"
 #include "frontend/screen_gate.h"
 #include "frontend/season_reward_manager.h"
+#include "frontend/save_queue.h"
 #include "frontend/tutorial_screens.h"
 #include "frontend/widgets.h"
 #include "platform/object.h"
@@ -42,4 +43,5 @@ void registerFrontendComponents() {
     plat::registerComponent<MatchmakingManager>();
     plat::registerComponent<SeasonRewardManager>();
     plat::registerComponent<ArenaSeasonReward>();
+    plat::registerComponent<SaveQueue>();
 }

@@ -97,3 +97,10 @@ GameServer::Answer<int> readPlayerCount(const plat::WebRequest& r) {
         return n;
     });
 }
+
+bool readRewardClaim(const plat::WebRequest& r) {
+    const auto a = GameServer::classify<bool>(
+        r, true, {kRewardGranted, "Reward already received."},
+        [](std::string_view) -> bool { throw ServerAnswerError("not an answer to a reward claim"); });
+    return a.kind == GameServer::AnswerKind::FixedText && a.fixedText == kRewardGranted;
+}

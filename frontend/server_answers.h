@@ -43,5 +43,9 @@ GameServer::Answer<MatchmakingManager::OpponentUserProfileData> readOpponentUser
 GameServer::Answer<std::vector<LeaderboardsManager::LeaderboardData>> readLeaderboard(
     const plat::WebRequest& r);
 GameServer::Answer<SeasonRewardManager::SeasonHistory> readSeasonHistory(const plat::WebRequest& r);
+// A one-time reward claim (GameServer::claimReward): true only for the answer "Reward granted.";
+// "Reward already received.", an error status, a transport failure or any other text pay nothing.
+inline constexpr const char* kRewardGranted = "Reward granted.";
+bool readRewardClaim(const plat::WebRequest& r);
 // The text with its double quotes removed, as a whole number.
 GameServer::Answer<int> readPlayerCount(const plat::WebRequest& r);

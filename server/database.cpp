@@ -101,6 +101,16 @@ CREATE TABLE game_data (
 );
 )SQL";
 
+// Version 2: the one-time rewards an account has received (tutorial rewards), each once.
+constexpr const char* kSchemaV2 = R"SQL(
+CREATE TABLE received_rewards (
+    account_id INTEGER NOT NULL REFERENCES accounts(id),
+    reward TEXT NOT NULL,
+    received_at TEXT NOT NULL,
+    PRIMARY KEY (account_id, reward)
+);
+)SQL";
+
 }  // namespace
 
 Database::Database(const std::string& path) {
@@ -152,6 +162,7 @@ void Database::migrate() {
     Transaction t(*this);
     // Each step brings one version to the next; a new step goes below the last.
     if (version < 1) exec(kSchemaV1);
+    if (version < 2) exec(kSchemaV2);
     exec("PRAGMA user_version=" + std::to_string(kSchemaVersion));
     t.commit();
 }
@@ -170,6 +181,10 @@ Database::Statement Database::prepare(const std::string& sql) {
 
 long long Database::lastInsertId() const {
     return sqlite3_last_insert_rowid(db_);
+}
+
+long long Database::changes() const {
+    return sqlite3_changes64(db_);
 }
 
 Database::Statement::~Statement() {

@@ -63,6 +63,8 @@ class Database {
     Statement prepare(const std::string& sql);
     void exec(const std::string& sql);
     long long lastInsertId() const;
+    // Rows the last INSERT, UPDATE or DELETE changed.
+    long long changes() const;
 
     // BEGIN IMMEDIATE ... COMMIT; rolled back when left without commit (an exception).
     class Transaction {
@@ -77,7 +79,7 @@ class Database {
     };
 
     int schemaVersion() const;
-    static constexpr int kSchemaVersion = 1;
+    static constexpr int kSchemaVersion = 2;
 
   private:
     void migrate();

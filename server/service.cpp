@@ -142,6 +142,7 @@ Reply GameService::route(Call& c) {
         {"POST", "validateGuestUser", &GameService::validateGuestUser},
         {"POST", "quest-data", &GameService::saveQuest},
         {"POST", "exitGameIncorrectly", &GameService::exitGameIncorrectly},
+        {"POST", "claimReward", &GameService::claimReward},
         {"POST", "matchEnd", &GameService::matchEnd},
         {"GET", "findMatch", &GameService::findMatch},
         {"GET", "findOpponentUser", &GameService::findOpponentUser},

@@ -81,6 +81,7 @@ class GameService {
     static constexpr int kLeaderboardRows = 100;
     static constexpr std::size_t kMaxFieldBytes = 1 << 20;
     static constexpr int kHashingAtOnce = 4;
+    static constexpr std::size_t kMaxRewardName = 64;
 
   private:
     struct Call {
@@ -107,6 +108,7 @@ class GameService {
     Reply questList(const Call& c, int accountId);
     Reply saveQuest(const Call& c);
     Reply exitGameIncorrectly(const Call& c);
+    Reply claimReward(const Call& c);
     Reply matchEnd(const Call& c);
     Reply findMatch(const Call& c);
     Reply findOpponentUser(const Call& c);

@@ -316,6 +316,33 @@ Reply GameService::exitGameIncorrectly(const Call& c) {
     return text(200, "Account updated.");
 }
 
+// A one-time reward is granted to an account once, whatever the device: the game pays it only on
+// "Reward granted." and saves what it paid with its next account update.
+Reply GameService::claimReward(const Call& c) {
+    const auto accountId = accountIn(c.form);
+    if (!accountId) return text(400, "The form names no account.");
+    std::lock_guard lock(mutex_);
+    if (auto refused = refuseUnlessOwner(c.query, *accountId)) return *refused;
+    const std::string& reward = field(c.form, "reward");
+    const bool wellFormed =
+        !reward.empty() && reward.size() <= kMaxRewardName &&
+        std::all_of(reward.begin(), reward.end(), [](char ch) {
+            return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9');
+        });
+    if (!wellFormed || c.form.size() != 2)
+        return text(422, "A reward is named by 1 to 64 letters and digits.");
+    Database::Transaction tx(db_);
+    db_.prepare(
+           "INSERT OR IGNORE INTO received_rewards (account_id, reward, received_at) VALUES (?1, ?2, ?3)")
+        .bind(1, *accountId)
+        .bind(2, reward)
+        .bind(3, now().toDateTimeText())
+        .run();
+    const bool granted = db_.changes() > 0;
+    tx.commit();
+    return text(200, granted ? "Reward granted." : "Reward already received.");
+}
+
 Reply GameService::findMatch(const Call& c) {
     const auto accountId = accountIn(c.query);
     if (!accountId) return text(400, "The query names no account.");
