@@ -27,6 +27,7 @@
 #include "app/game_server_setup.h"
 #include "battle/battle_manager.h"
 #include "battle/scenes.h"
+#include "collection/scenes.h"
 #include "frontend/loading_manager.h"
 #include "frontend/main_menu_manager.h"
 #include "frontend/music_manager.h"
@@ -165,6 +166,7 @@ int main(int argc, char** argv) {
         registerBattleScenes(world);
         registerFrontendScenes(world);
         registerProgressionScenes(world);
+        registerCollectionScenes(world);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "glyphwrights: the content does not load: %s\n", e.what());
         return 1;

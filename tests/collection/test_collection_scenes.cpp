@@ -1,0 +1,133 @@
+// The party screen and the forge as their scenes build them from content: every binding of the
+// scene reaches a part of the screen, the roster fills the hero list, the party row and the hero
+// window draw, and the forge opens a recipe; nothing the scenes name is missing.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "collection/deck_buttons.h"
+#include "collection/deck_manager.h"
+#include "collection/rune_manager.h"
+#include "collection/scenes.h"
+#include "frontend/game_status.h"
+#include "model/player_status.h"
+#include "platform/runner.h"
+#include "platform/services.h"
+#include "platform/ui.h"
+#include "platform/web_fake.h"
+#include "platform/world.h"
+
+namespace {
+
+class CollectionScenes : public ::testing::Test {
+  protected:
+    plat::TestServices services;
+    plat::World w;
+    plat::HeadlessRunner runner{w};
+
+    void SetUp() override {
+        PlayerStatus::reset();
+        GameStatus::reset();
+        PlayerStatus::loadTables(w.templates());
+        GameStatus::apiUrl = "https://games.example.org/api";
+        PlayerStatus::playerId = 3;
+        PlayerStatus::apiToken = "tok";
+        PlayerStatus::level = 6;
+        PlayerStatus::userName = "Tester";
+        services.fakeWeb().setHandler(
+            [](const plat::WebRequest&) { return plat::FakeWeb::Answer::text("Account data updated."); });
+        // Every tutorial of the screens done, so the overlays stay closed.
+        for (const char* key :
+             {"ManageDeckMainTutorial", "ManageDeckGlyphwrightWindowTutorial", "ManageDeckAbilityTutorial",
+              "ManageDeckAddSuccessTutorial", "ApplyRuneToGlyphwrightTutorial", "ApplyRuneToAbilityTutorial",
+              "ReceivedTutorialReward", "MainRuneTutorial", "CreateRuneTutorial", "FinalRuneTutorial"})
+            plat::settings().setInt(std::string(key) + "3", 1);
+        registerCollectionScenes(w);
+    }
+    void TearDown() override {
+        PlayerStatus::reset();
+        GameStatus::reset();
+    }
+    static GlyphwrightData hero(const std::string& name, int level, int order) {
+        GlyphwrightData r;
+        r.glyphwrightName = name;
+        r.level = level;
+        r.glyphwrightInDeck = order > 0;
+        r.orderInDeck = order;
+        r.allSkins = {SkinData{"Default", false}};
+        return r;
+    }
+};
+
+TEST_F(CollectionScenes, ThePartyScreenBuildsItsListRowAndHeroWindowFromContent) {
+    PlayerStatus::allGlyphwrightData.allGlyphwrightData = {hero("Priest", 7, 1), hero("Assassin", 3, 2)};
+    w.loadScene("ManageDeck");
+    runner.step(2);
+    EXPECT_FALSE(services.captureLog().contains("has no receiver"));
+    DeckManager* screen = plat::find("DeckManager")->getComponent<DeckManager>();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(screen->runeManager);
+    EXPECT_EQ(screen->glyphwrightCharacterButtonsContainer->childCount(), screen->allGlyphwrights.size());
+    EXPECT_EQ(screen->deck.size(), 2u);
+    EXPECT_EQ(screen->glyphwrightDeckParent->childCount(), 2u);
+    EXPECT_EQ(screen->profileName->text, "Tester");
+
+    // The priest's list button opens its window with every part drawn.
+    GlyphwrightButton* priest = nullptr;
+    for (plat::SceneObject* b : screen->glyphwrightCharacterButtonsContainer->children()) {
+        auto* button = b->getComponent<GlyphwrightButton>();
+        if (button->glyphwright->displayName == "Priest") priest = button;
+    }
+    ASSERT_NE(priest, nullptr);
+    priest->onClick();
+    runner.step();
+    EXPECT_TRUE(screen->glyphwrightInfoWindow->activeSelf());
+    EXPECT_FALSE(screen->glyphwrightListContainer->activeSelf());
+    EXPECT_EQ(screen->levelText->text, "Level 7");
+    EXPECT_GT(screen->assignedAbilityListParent->childCount(), 0u);
+    EXPECT_EQ(screen->selectedAbilityDescriptionContainer->childCount(), 1u);
+    EXPECT_GT(screen->tOneContainer->childCount(), 0u);
+    EXPECT_EQ(screen->talentPoints->text, "available: 2");
+    EXPECT_EQ(screen->skinsContainer->childCount(), screen->selectedGlyphwright->skins.size());
+    EXPECT_TRUE(screen->removeGlyphwrightButton->activeSelf());
+    EXPECT_TRUE(screen->empowerGlyphwrightButton->activeSelf());
+    // The rewards of levels 2 to 7 are lit.
+    const auto rows = screen->levelRewardsContainer->children();
+    ASSERT_GE(rows.size(), 7u);
+    EXPECT_NE(rows[5]->findChild("Text (2)")->getComponent<plat::Text>()->color,
+              rows[6]->findChild("Text (2)")->getComponent<plat::Text>()->color);
+
+    // The rune window opens on a tile's pick, with the preview.
+    PlayerStatus::runeData.commonRunes = 1;
+    plat::find("DeckManager")->sendMessage("showApplyRuneToGlyphwrightWindow");
+    EXPECT_TRUE(screen->applyRuneToGlyphwrightWindow->activeSelf());
+    auto tiles = screen->applyRuneToGlyphwrightWindow->getComponentsInChildren<RuneButton>();
+    ASSERT_EQ(tiles.size(), 5u);
+    tiles[0]->setSelectedRune();
+    runner.step();
+    EXPECT_TRUE(screen->addRuneToGlyphwrightButton->activeSelf());
+    EXPECT_NE(screen->originalHealth->text, screen->newHealth->text);
+}
+
+TEST_F(CollectionScenes, TheForgeOpensARecipeAndCrafts) {
+    PlayerStatus::currency = 300;
+    w.loadScene("ManageRunes");
+    runner.step(2);
+    RuneManager* forge = plat::find("RuneManager")->getComponent<RuneManager>();
+    ASSERT_NE(forge, nullptr);
+    EXPECT_EQ(forge->currencyCount->text, "300");
+    // Profile level 6: the legendary recipe is locked, the epic one open.
+    const auto recipes = forge->runeRecipeContainer->children();
+    ASSERT_EQ(recipes.size(), 5u);
+    EXPECT_FALSE(recipes[3]->findChild("LockedImage")->activeSelf());
+    EXPECT_TRUE(recipes[4]->findChild("LockedImage")->activeSelf());
+    plat::find("RuneManager")->sendMessage("createCommonRuneButtonClick");
+    EXPECT_TRUE(forge->forgeRunesContainer->activeSelf());
+    EXPECT_FALSE(forge->craftingPlansContainer->activeSelf());
+    forge->forgeRuneButtonClick();
+    EXPECT_TRUE(forge->successContainer->activeSelf());
+    EXPECT_EQ(PlayerStatus::runeData.commonRunes, 1);
+    EXPECT_EQ(forge->commonRuneCount->text, "1");
+}
+
+}  // namespace
