@@ -3,8 +3,8 @@
 //   build/tools/collection_shots --view party|hero|talents|forge --screenshot out.png [--frames N]
 //
 // The player owns a few heroes (a party of two), runes and money; every tutorial is done; the
-// game server is a stand-in that accepts every save. "hero" opens the Priest's window, "talents"
-// its talent tab with one talent learned and another picked.
+// game server is a stand-in that accepts every save. "hero" opens the Priest's window on its ability tab,
+// "talents" its talent tab with one talent learned and another picked.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -42,7 +42,7 @@ void samplePlayer() {
     PlayerStatus::apiToken = "sample";
     PlayerStatus::userName = "Rowan";
     PlayerStatus::level = 7;
-    PlayerStatus::experience = 4100;
+    PlayerStatus::experience = 5000;
     PlayerStatus::currency = 12450;
     PlayerStatus::competitivePoints = 640;
     PlayerStatus::matchmakingRating = 1532;
@@ -65,7 +65,7 @@ void samplePlayer() {
         plat::settings().setInt(std::string(key) + "1", 1);
 }
 
-// Opens the Priest's window (and, for "talents", its talent tab) a few frames in.
+// Opens the Priest's window on its ability tab, or its talent tab, a few frames in.
 void openPriest(plat::World& w, bool talents) {
     plat::SceneObject* o = w.find("DeckManager");
     DeckManager* screen = o ? o->getComponent<DeckManager>() : nullptr;
@@ -74,9 +74,10 @@ void openPriest(plat::World& w, bool talents) {
         auto* button = b->getComponent<GlyphwrightButton>();
         if (button && button->glyphwright && button->glyphwright->displayName == "Priest") button->onClick();
     }
-    if (!talents || !screen->tabMenu) return;
-    if (plat::SceneObject* tab = screen->tabMenu->findChild("TalentsTab"))
+    if (!screen->tabMenu) return;
+    if (plat::SceneObject* tab = screen->tabMenu->findChild(talents ? "TalentsTab" : "AbilitiesTab"))
         tab->getComponent<plat::Toggle>()->setIsOn(true);
+    if (!talents) return;
     if (const Glyphwright* priest = screen->selectedGlyphwright.get(); priest && priest->talentTree) {
         const auto& tier2 = priest->talentTree->tTwoTalents;
         if (!tier2.empty() && tier2.front()) screen->showTalentInfo(*tier2.front());
@@ -136,7 +137,7 @@ int main(int argc, char** argv) {
         world.addFrameHook(plat::FramePhase::Input, [frame = 0](plat::World& w) mutable {
             if (++frame != 5) return;
             if (plat::SceneObject* forge = w.find("RuneManager")) {
-                forge->sendMessage("createRareRuneButtonClick");
+                forge->sendMessage("createUncommonRuneButtonClick");
                 forge->sendMessage("forgeRuneButtonClick");
             }
         });
