@@ -25,6 +25,7 @@
 #include "platform/templates.h"
 #include "platform/ui.h"
 #include "platform/world.h"
+#include "support/battle_units.h"
 #include "support/stepped_battle.h"
 
 namespace screen_test {
@@ -73,20 +74,15 @@ class ScreenFixture : public ::testing::Test {
     }
 
     Glyphwright& addUnit(const std::string& name, int team, int initiative, int next) {
-        plat::SceneObject* o = w.create(name);
-        o->tag = "Glyphwright";
-        auto* g = o->addComponent<Glyphwright>();
-        g->isCharacterSelect = true;  // no frame upkeep of its own: the screen is under test
-        g->displayName = name;
-        g->teamNumber = team;
-        g->initiative = initiative;
-        g->nextActivationNumber = next;
-        g->maxHealth = g->currentHealth = 100;
-        g->level = 1;
-        g->glyphwrightPortraitPixelImage.path = "portraits/" + name + ".png";
-        battle->activeGlyphwrights.emplace_back(o);
-        battle->initiativePreviewGlyphwrights.emplace_back(o);
-        return *g;
+        Glyphwright& g = test_support::addUnit(w, *battle, name, team);
+        g.isCharacterSelect = true;  // no frame upkeep of its own: the screen is under test
+        g.initiative = initiative;
+        g.nextActivationNumber = next;
+        g.maxHealth = g.currentHealth = 100;
+        g.level = 1;
+        g.glyphwrightPortraitPixelImage.path = "portraits/" + name + ".png";
+        battle->initiativePreviewGlyphwrights.emplace_back(&g.gameObject());
+        return g;
     }
 
     ScreenAbility& addAbility(Glyphwright& unit, const std::string& name,

@@ -25,6 +25,7 @@
 #include "platform/templates.h"
 #include "platform/ui.h"
 #include "platform/world.h"
+#include "support/battle_units.h"
 #include "support/stepped_battle.h"
 
 using test_support::SteppedBattle;
@@ -130,29 +131,20 @@ class TurnEngine : public ::testing::Test {
     }
 
     Glyphwright& addUnit(const std::string& name, int team, int initiative, int next) {
-        plat::SceneObject* o = w.create(name);
-        o->tag = "Glyphwright";
-        auto* g = o->addComponent<Glyphwright>();
-        g->displayName = name;
-        g->teamNumber = team;
-        g->initiative = initiative;
-        g->nextActivationNumber = next;
-        g->maxHealth = g->currentHealth = 100;
-        g->originalHealth = 100;  // a unit sets its health from it when it first runs
-        if (team == 2) o->addComponent<ScriptedAI>();
-        battle->activeGlyphwrights.emplace_back(o);
-        return *g;
+        Glyphwright& g = test_support::addUnit(w, *battle, name, team);
+        g.initiative = initiative;
+        g.nextActivationNumber = next;
+        g.maxHealth = g.currentHealth = 100;
+        g.originalHealth = 100;  // a unit sets its health from it when it first runs
+        if (team == 2) g.gameObject().addComponent<ScriptedAI>();
+        return g;
     }
 
     plat::Ref<plat::SceneObject> addAbility(Glyphwright& g, const std::string& name, int castTime = 0,
                                             const std::string& type = "selfcast") {
-        plat::SceneObject* o = w.create(name, &g.gameObject());
-        auto* a = o->addComponent<CountingAbility>();
-        a->abilityName = name;
-        a->castTime = castTime;
-        a->type = type;
-        g.selectedAbilities.emplace_back(o);
-        return o;
+        CountingAbility& a = test_support::equipNew<CountingAbility>(w, g, name, type);
+        a.castTime = castTime;
+        return &a.gameObject();
     }
 
     // Each named ability three times in the draw pile, in order.
@@ -849,16 +841,11 @@ TEST_F(TurnEngine, AComputerUnitWithoutAWorkingDecisionListEndsItsTurn) {
         battle->currentCharacter.reset();
         battle->stopAllRoutines();
         services.captureLog().clear();
-        plat::SceneObject* o = w.create("Lost");
-        o->tag = "Glyphwright";
-        auto* g = o->addComponent<Glyphwright>();
-        g->displayName = "Lost";
-        g->teamNumber = 2;
+        Glyphwright* g = &test_support::addUnit(w, *battle, "Lost", 2);
         g->initiative = 10;
         g->maxHealth = g->currentHealth = 100;
         g->originalHealth = 100;  // a unit sets its health from it when it first runs
-        battle->activeGlyphwrights.emplace_back(o);
-        r.equip(*o);
+        r.equip(g->gameObject());
         battle->activationTurnCount = 0;
         battle->startNextTurn();
         EXPECT_FALSE(battle->currentCharacter) << r.what;

@@ -22,6 +22,7 @@
 #include "platform/sprite.h"
 #include "platform/templates.h"
 #include "platform/world.h"
+#include "support/battle_units.h"
 #include "support/fake_battle.h"
 
 namespace combat_test {
@@ -80,27 +81,18 @@ struct BasicCombatWorld {
     Glyphwright& unit(const std::string& name, int team, int health = 100, int maxHealth = 100) {
         plat::SceneObject* side = w.find(team == 1 ? "TeamOne" : "TeamTwo");
         if (!side) side = w.create(team == 1 ? "TeamOne" : "TeamTwo");
-        plat::SceneObject* o = w.create(name, side);
-        o->tag = "Glyphwright";
-        auto* g = o->addComponent<Glyphwright>();
-        g->displayName = name;
-        g->teamNumber = team;
-        g->originalHealth = maxHealth;  // a unit sets its health from it when it first runs
-        g->currentHealth = health;
-        g->maxHealth = maxHealth;
-        g->initiative = 10;
-        bm->activeGlyphwrights.emplace_back(o);
-        return *g;
+        Glyphwright& g = test_support::addUnit(w, *bm, name, team, side);
+        g.originalHealth = maxHealth;  // a unit sets its health from it when it first runs
+        g.currentHealth = health;
+        g.maxHealth = maxHealth;
+        g.initiative = 10;
+        return g;
     }
 
     RecordingAbility& ability(Glyphwright& owner, const std::string& name, const std::string& type) {
-        plat::SceneObject* o = w.create(name, &owner.gameObject());
-        auto* a = o->addComponent<RecordingAbility>();
-        a->abilityName = name;
-        a->type = type;
-        owner.selectedAbilities.emplace_back(o);
-        owner.abilitiesInHand.emplace_back(o);
-        return *a;
+        RecordingAbility& a = test_support::equipNew<RecordingAbility>(w, owner, name, type);
+        owner.abilitiesInHand.emplace_back(&a.gameObject());
+        return a;
     }
 
     // A passive on a unit: equipped, never played.

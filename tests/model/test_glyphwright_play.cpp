@@ -28,6 +28,7 @@
 #include "platform/text.h"
 #include "platform/ui.h"
 #include "platform/world.h"
+#include "support/battle_units.h"
 #include "support/fake_battle.h"
 
 namespace {
@@ -94,13 +95,10 @@ class UnitInPlay : public ::testing::Test {
 
     // A unit as the party assembly leaves it, before it first runs.
     Glyphwright& unit(const std::string& name, int team, float x, int originalHealth = 100) {
-        plat::SceneObject* o = w.create(name);
-        o->tag = "Glyphwright";
+        Glyphwright* g = &test_support::addUnit(w, *bm, name, team);
+        plat::SceneObject* o = &g->gameObject();
         o->transform.localPosition = {x, 0, 0};
         o->addComponent<plat::Collider2D>()->size = {1.2f, 2};
-        auto* g = o->addComponent<Glyphwright>();
-        g->displayName = name;
-        g->teamNumber = team;
         g->level = 1;
         g->originalHealth = originalHealth;
         g->initiative = 15;
@@ -130,16 +128,12 @@ class UnitInPlay : public ::testing::Test {
         g->spriteRenderer = sprite->addComponent<plat::SpriteRenderer>();
         g->spriteRenderer->color = {0.2f, 0.2f, 0.2f, 1};
         g->animator = sprite->addComponent<plat::Animator>();
-        bm->activeGlyphwrights.emplace_back(o);
         return *g;
     }
 
     // An ability of the catalogue from its template, on the unit.
     Ability& ability(Glyphwright& owner, const std::string& templateName) {
-        plat::SceneObject* o =
-            w.instantiate(*w.templates().get("abilities/" + templateName), &owner.gameObject());
-        owner.selectedAbilities.emplace_back(o);
-        return *o->getComponent<Ability>();
+        return test_support::equipTemplate(w, owner, templateName);
     }
 
     // The acting unit has chosen an ability and waits for its target.

@@ -47,13 +47,9 @@ struct HitRig : CombatWorld {
     ~HitRig() { LevelManager::reset(); }
 
     Strike& make(Glyphwright& owner, const std::string& name, const std::string& type, int damage) {
-        plat::SceneObject* o = w.create(name, &owner.gameObject());
-        auto* s = o->addComponent<Strike>();
-        s->abilityName = name;
-        s->type = type;
-        s->damage = damage;
-        owner.selectedAbilities.emplace_back(o);
-        return *s;
+        Strike& s = test_support::equipNew<Strike>(w, owner, name, type);
+        s.damage = damage;
+        return s;
     }
     void aim(Glyphwright& target) { cm->currentTarget = target.gameObject(); }
     Glyphwright& named(const std::string& name) { return *w.find(name)->getComponent<Glyphwright>(); }
