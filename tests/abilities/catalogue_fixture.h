@@ -22,9 +22,21 @@
 #include "platform/services.h"
 #include "platform/templates.h"
 #include "platform/world.h"
+#include "support/battle_units.h"
 #include "support/fake_battle.h"
 
 namespace catalogue_test {
+
+// The unit a case plays its card on, or whose state it compares.
+enum class On { Ally, Enemy, Self };
+
+// A caster, an ally and an enemy, as a table of cases picks among them.
+struct Sides {
+    Glyphwright& caster;
+    Glyphwright& ally;
+    Glyphwright& enemy;
+    Glyphwright& operator[](On on) const { return on == On::Ally ? ally : on == On::Enemy ? enemy : caster; }
+};
 
 class Catalogue : public ::testing::Test {
   protected:
@@ -50,24 +62,19 @@ class Catalogue : public ::testing::Test {
 
     // A unit that has had its first frame: full health from originalHealth, then `health`.
     Glyphwright& unit(const std::string& name, int team, int health, int maxHealth = 300, int level = 1) {
-        plat::SceneObject* o = w.create(name);
-        o->tag = "Glyphwright";
-        auto* g = o->addComponent<Glyphwright>();
-        g->displayName = name;
-        g->teamNumber = team;
-        g->level = level;
-        g->originalHealth = maxHealth;
-        bm->activeGlyphwrights.emplace_back(o);
+        Glyphwright& g = test_support::addUnit(w, *bm, name, team);
+        g.level = level;
+        g.originalHealth = maxHealth;
         run.step();
-        g->currentHealth = health;
-        return *g;
+        g.currentHealth = health;
+        return g;
     }
 
+    // The caster (100 of 300), the ally (50 of 100) and the enemy (100 of 300), in that order.
+    Sides sides() { return {unit("Caster", 1, 100), unit("Ally", 1, 50, 100), unit("Enemy", 2, 100)}; }
+
     Ability& ability(Glyphwright& owner, const std::string& templateName) {
-        plat::SceneObject* o =
-            w.instantiate(*w.templates().get("abilities/" + templateName), &owner.gameObject());
-        owner.selectedAbilities.emplace_back(o);
-        return *o->getComponent<Ability>();
+        return test_support::equipTemplate(w, owner, templateName);
     }
 
     // What the resolver does before it calls an ability: the acting unit and the target set.
@@ -82,13 +89,9 @@ class Catalogue : public ::testing::Test {
     // gives it (no balance numbers of content/).
     template <class T>
     T& ability(Glyphwright& owner, int damage, const std::string& type = "offense") {
-        plat::SceneObject* o = w.create(T::staticClassInfo().name, &owner.gameObject());
-        T* a = o->template addComponent<T>();
-        a->abilityName = T::staticClassInfo().name;
-        a->damage = damage;
-        a->type = type;
-        owner.selectedAbilities.emplace_back(o);
-        return *a;
+        T& a = test_support::equipNew<T>(w, owner, T::staticClassInfo().name, type);
+        a.damage = damage;
+        return a;
     }
 
     // An effect object of kind T under `holder`, listed in its buffs or debuffs.

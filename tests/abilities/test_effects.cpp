@@ -17,9 +17,9 @@ namespace {
 
 using catalogue_test::CardTexts;
 using catalogue_test::Catalogue;
+using catalogue_test::On;
+using catalogue_test::Sides;
 using catalogue_test::TextCase;
-
-enum class On { Ally, Enemy, Self };
 
 struct EffectCase {
     const char* name;
@@ -44,23 +44,18 @@ class EffectUse : public Catalogue, public ::testing::WithParamInterface<EffectC
 // effect's caster level and "R" for the rune it took.
 TEST_P(EffectUse, PlacesNewEffectsOnTheReceiver) {
     const EffectCase& c = GetParam();
-    Glyphwright& caster = unit("Caster", 1, 100);
-    Glyphwright& ally = unit("Ally", 1, 50, 100);
-    Glyphwright& enemy = unit("Enemy", 2, 100);
-    caster.level = 5;
-    auto pick = [&](On on) -> Glyphwright& {
-        return on == On::Ally ? ally : on == On::Enemy ? enemy : caster;
-    };
-    Ability& a = ability(caster, c.ability);
+    const Sides s = sides();
+    s.caster.level = 5;
+    Ability& a = ability(s.caster, c.ability);
     a.damage = c.damage;
     a.runeGO = rune("Common");
     run.step();  // the ability takes its rune
-    c.setUp(pick(c.on), a);
+    c.setUp(s[c.on], a);
     for (int i = 0; i < c.uses; ++i) {
         combatRolls().pushInts({99});
-        play(caster, a, pick(c.on));
+        play(s.caster, a, s[c.on]);
     }
-    EXPECT_EQ(state(pick(c.look)), c.state);
+    EXPECT_EQ(state(s[c.look]), c.state);
     EXPECT_EQ(texts(), c.texts);
 }
 

@@ -18,9 +18,9 @@ namespace {
 
 using catalogue_test::CardTexts;
 using catalogue_test::Catalogue;
+using catalogue_test::On;
+using catalogue_test::Sides;
 using catalogue_test::TextCase;
-
-enum class On { Ally, Enemy, Self };
 
 struct FlagCase {
     const char* name;
@@ -42,16 +42,14 @@ class FlagUse : public Catalogue, public ::testing::WithParamInterface<FlagCase>
 // A level-1 caster with no rune; the ally has 50 of 100 health, the enemy 100 of 300.
 TEST_P(FlagUse, WritesItsStateOnTheUnit) {
     const FlagCase& c = GetParam();
-    Glyphwright& caster = unit("Caster", 1, 100);
-    Glyphwright& ally = unit("Ally", 1, 50, 100);
-    Glyphwright& enemy = unit("Enemy", 2, 100);
-    Glyphwright& target = c.on == On::Ally ? ally : c.on == On::Enemy ? enemy : caster;
+    const Sides s = sides();
+    Glyphwright& target = s[c.on];
     c.setUp(target);
-    Ability& a = ability(caster, c.ability);
+    Ability& a = ability(s.caster, c.ability);
     c.set(a);
     for (int i = 0; i < c.uses; ++i) {
         combatRolls().pushInts({99});
-        play(caster, a, target);
+        play(s.caster, a, target);
     }
     EXPECT_EQ(state(target), c.state);
     EXPECT_EQ(texts(), c.texts);

@@ -12,6 +12,7 @@
 #include "model/ai_interface.h"
 #include "model/rune.h"
 #include "model/talent.h"
+#include "support/battle_units.h"
 #include "support/stepped_battle.h"
 
 namespace {
@@ -294,16 +295,11 @@ TEST(MultiHitTurn, ShotsThatLeaveNobodyStandingEndTheTurnOnceAndTheBattle) {
     test_support::SteppedScene<CountingBattle> scene;
     auto& [w, services, run, bm, cm] = scene;
     auto field = [&](const char* name, int team, int initiative) -> Glyphwright& {
-        plat::SceneObject* o = w.create(name);
-        o->tag = "Glyphwright";
-        auto* g = o->addComponent<Glyphwright>();
-        g->displayName = name;
-        g->teamNumber = team;
-        g->initiative = initiative;
-        g->originalHealth = 10;
-        g->level = 1;
-        bm->activeGlyphwrights.emplace_back(o);
-        return *g;
+        Glyphwright& g = test_support::addUnit(w, *bm, name, team);
+        g.initiative = initiative;
+        g.originalHealth = 10;
+        g.level = 1;
+        return g;
     };
     Glyphwright& archer = field("Archer", 2, 10);
     field("HeroA", 1, 20);
