@@ -17,6 +17,7 @@
 #include "platform/sprite.h"
 #include "platform/ui.h"
 #include "platform/world.h"
+#include "ui_fixture.h"
 
 namespace sdltest {
 
@@ -113,11 +114,7 @@ class SdlTest : public ::testing::Test {
 
     // A rect at the parent's top-left corner, in canvas units (1280x720 reference).
     plat::SceneObject* rect(const char* name, plat::SceneObject* parent, plat::Rect r) {
-        plat::SceneObject* o = world.create(name, parent);
-        auto* rt = o->addComponent<plat::RectTransform>();
-        rt->pivot = {0, 0};
-        rt->setTopLeft({r.x, r.y}, {r.w, r.h});
-        return o;
+        return uitest::topLeftRect(world, name, parent, r);
     }
 
     plat::Image* image(plat::SceneObject* parent, plat::Rect r, plat::Color32 c) {

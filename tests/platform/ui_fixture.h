@@ -9,6 +9,16 @@
 
 namespace uitest {
 
+// A rect anchored at the parent's top-left corner, pivot top-left.
+inline plat::SceneObject* topLeftRect(plat::World& world, const char* name, plat::SceneObject* parent,
+                                      plat::Rect r) {
+    plat::SceneObject* o = world.create(name, parent);
+    auto* rt = o->addComponent<plat::RectTransform>();
+    rt->pivot = {0, 0};
+    rt->setTopLeft({r.x, r.y}, {r.w, r.h});
+    return o;
+}
+
 struct UiWorld {
     plat::TestServices services;
     plat::World world;
@@ -20,13 +30,8 @@ struct UiWorld {
         o->addComponent<plat::Canvas>()->sortingOrder = sortingOrder;
         return o;
     }
-    // A rect anchored at the parent's top-left corner, pivot top-left.
     plat::SceneObject* rect(const char* name, plat::SceneObject* parent, plat::Rect r) {
-        plat::SceneObject* o = world.create(name, parent);
-        auto* rt = o->addComponent<plat::RectTransform>();
-        rt->pivot = {0, 0};
-        rt->setTopLeft({r.x, r.y}, {r.w, r.h});
-        return o;
+        return topLeftRect(world, name, parent, r);
     }
     plat::SceneObject* image(const char* name, plat::SceneObject* parent, plat::Rect r) {
         plat::SceneObject* o = rect(name, parent, r);
