@@ -149,6 +149,13 @@ class ServerFixture : public ::testing::Test {
         if (PlayerStatus::level == 0) PlayerStatus::level = 1;
     }
 
+    // Signs the player in and saves a party of one hero at that level, so matchmaking can pick it.
+    void saveParty(const Player& p, const std::string& hero, int level) {
+        signIn(p);
+        PlayerStatus::allGlyphwrightData = party(hero, level);
+        send(GameServer::heroCollection());
+    }
+
     Player fromProfile(const std::shared_ptr<plat::WebRequest>& r) {
         auto a = readRegistration(*r);
         EXPECT_EQ(a.kind, GameServer::AnswerKind::Record) << r->text().substr(0, 80);

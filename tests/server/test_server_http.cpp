@@ -148,9 +148,7 @@ TEST_F(ServerFixture, FindMatchNeverReturnsTheAskingPlayer) {
     std::vector<Player> players;
     for (const char* name : {"fay", "gus", "hal", "ivy"}) {
         players.push_back(registerPlayer(name));
-        signIn(players.back());
-        PlayerStatus::allGlyphwrightData = party("Priest", 2);
-        send(GameServer::heroCollection());
+        saveParty(players.back(), "Priest", 2);
     }
     const Player loner = registerPlayer("jon");  // no party: never an opponent
     signIn(players[0]);
@@ -180,11 +178,7 @@ TEST_F(ServerFixture, FindMatchNeverReturnsTheAskingPlayer) {
 TEST_F(ServerFixture, AnEndOfMatchSaveUpdatesBothPlayersOnceForTheMatchTheServerMade) {
     const Player a = registerPlayer("kim");
     const Player b = registerPlayer("lou");
-    for (const Player& p : {a, b}) {
-        signIn(p);
-        PlayerStatus::allGlyphwrightData = party("SwordMaster", 4);
-        send(GameServer::heroCollection());
-    }
+    for (const Player& p : {a, b}) saveParty(p, "SwordMaster", 4);
     signIn(a);
     PlayerStatus::matchmakingRating = 1500;
     auto found = readOpponentAccount(*send(GameServer::findMatch(50)));
@@ -357,11 +351,7 @@ TEST_F(ServerFixture, AQuestCollectionStoresItsRewardAndCompletionTogether) {
 TEST_F(ServerFixture, ASeasonEndsWithAHistoryAndARewardTakenOnce) {
     const Player a = registerPlayer("sam");
     const Player b = registerPlayer("tia");
-    for (const Player& p : {a, b}) {
-        signIn(p);
-        PlayerStatus::allGlyphwrightData = party("MageHunter", 5);
-        send(GameServer::heroCollection());
-    }
+    for (const Player& p : {a, b}) saveParty(p, "MageHunter", 5);
     signIn(a);
     PlayerStatus::matchmakingRating = 1500;
     send(GameServer::findMatch(50));
