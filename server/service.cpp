@@ -360,12 +360,7 @@ Reply GameService::login(const Call& c) {
             hash = s.columnText(1);
         }
     }
-    bool ok = false;
-    if (!hash.empty()) {
-        hashing_.acquire();
-        ok = verifyPassword(hash, password);
-        hashing_.release();
-    }
+    const bool ok = !hash.empty() && hashing([&] { return verifyPassword(hash, password); });
     // A wrong password reads like an unknown user: the answer tells nothing about which it was.
     if (!ok) return text(200, "No user found.");
     std::lock_guard lock(mutex_);
@@ -423,9 +418,8 @@ std::string GameService::nameOrEmailTaken(const Fields& form, int exceptAccount)
 
 Reply GameService::registerAccount(const Call& c) {
     if (std::string why = registrationProblem(c.form); !why.empty()) return text(422, why);
-    hashing_.acquire();
-    const std::string hash = hashPassword(field(c.form, "password"), config_.passwordCost);
-    hashing_.release();
+    const std::string hash =
+        hashing([&] { return hashPassword(field(c.form, "password"), config_.passwordCost); });
     std::lock_guard lock(mutex_);
     Database::Transaction tx(db_);
     if (std::string taken = nameOrEmailTaken(c.form, 0); !taken.empty()) return text(200, taken);
@@ -482,9 +476,8 @@ Reply GameService::validateGuestUser(const Call& c) {
         if (auto refused = refuseUnlessOwner(c.query, *id)) return *refused;
     }
     if (std::string why = registrationProblem(c.form); !why.empty()) return text(422, why);
-    hashing_.acquire();
-    const std::string hash = hashPassword(field(c.form, "password"), config_.passwordCost);
-    hashing_.release();
+    const std::string hash =
+        hashing([&] { return hashPassword(field(c.form, "password"), config_.passwordCost); });
     std::lock_guard lock(mutex_);
     Database::Transaction tx(db_);
     auto guest = db_.prepare("SELECT username, email, password_hash FROM accounts WHERE id = ?1");

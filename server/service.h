@@ -133,6 +133,17 @@ class GameService {
     int currentSeason();
     plat::DateTime now() const { return config_.now(); }
     void logLine(std::string_view line) const;
+    // Runs a password hash or check, which is slow, outside the lock and with no more than
+    // kHashingAtOnce of them at a time.
+    template <class Work>
+    auto hashing(Work&& work) {
+        hashing_.acquire();
+        struct Release {
+            std::counting_semaphore<kHashingAtOnce>& slots;
+            ~Release() { slots.release(); }
+        } release{hashing_};
+        return work();
+    }
 
     ServiceConfig config_;
     std::mutex mutex_;
