@@ -45,6 +45,12 @@ class ComponentList {
     // The first entry added during the walk that stands after `cursor` and may be visited.
     Entry* nextPending(const Entry& cursor, std::uint64_t objectLimit);
     void finishWalk();
+    // In a long list the components lie all over memory and each visit would wait for its
+    // component: ask for those a few entries on early.
+    void prefetchAhead(std::size_t i, std::size_t n) const {
+        constexpr std::size_t kAhead = 8;
+        if (i + kAhead < n) detail::prefetch(items_[i + kAhead].c);
+    }
 
     std::vector<Entry> items_;
     std::vector<Entry> pending_;  // added during a walk; sorted
@@ -65,6 +71,7 @@ void ComponentList::walk(Fn&& keep) {
     Entry cursor;
     for (;;) {
         while (i < n && !items_[i].c) ++i;
+        prefetchAhead(i, n);
         Entry* later = pending_.empty() ? nullptr : nextPending(cursor, objectLimit);
         Entry* next = nullptr;
         bool fromItems = false;

@@ -118,6 +118,7 @@ void SceneObject::refreshHierarchyState() {
     if (active == activeInHierarchy_ && pending == pendingDestroyInTree_) return;
     activeInHierarchy_ = active;
     pendingDestroyInTree_ = pending;
+    for (auto& c : components_) c->ownerLive_ = active && !pending;
     for (SceneObject* c : children_) c->refreshHierarchyState();
 }
 
@@ -249,6 +250,7 @@ Component* SceneObject::addComponent(const ClassInfo& info) {
 
 void SceneObject::attach(std::unique_ptr<Component> c, std::uint8_t callbacks) {
     c->owner_ = this;
+    c->ownerLive_ = activeInHierarchy_ && !pendingDestroyInTree_;
     c->seq_ = detail::nextSequence();
     c->callbacks_ = callbacks;
     Component* raw = c.get();

@@ -201,6 +201,9 @@ class Component : public Lifetime {
     bool enabledCalled_ = false;  // onEnable delivered and not yet matched by onDisable
     bool pendingDestroy_ = false;
     bool awaitingStart_ = false;  // listed for the next start pass
+    // The owner's activeInHierarchy and not pendingDestroy, copied here by the owner whenever
+    // they change, so the frame's walks decide on the component alone and do not read the owner.
+    bool ownerLive_ = false;
 };
 
 namespace detail {
@@ -378,6 +381,14 @@ class SceneObject : public Lifetime {
 
 namespace detail {
 std::string describeRefTarget(const SceneObject* o);
+// Asks for memory that a long walk will read a few steps later, so it does not wait for it then.
+inline void prefetch(const void* p) {
+#if defined(__GNUC__) || defined(__clang__)
+    if (p) __builtin_prefetch(p);
+#else
+    (void)p;
+#endif
+}
 // Process-wide creation counter of objects and components.
 std::uint64_t nextSequence();
 std::uint64_t lastSequence();

@@ -476,8 +476,7 @@ void World::runStarts() {
 // deactivated by an earlier callback of the walk gets no further callback in it.
 void World::callEach(ComponentList& list, const char* what, void (Component::*fn)()) {
     list.walk([&](Component& c) {
-        const SceneObject& o = *c.owner_;
-        if (c.started_ && c.enabled && !c.pendingDestroy_ && o.activeInHierarchy() && !o.pendingDestroy())
+        if (c.started_ && c.enabled && !c.pendingDestroy_ && c.ownerLive_)
             guarded(c, what, [&] { (c.*fn)(); });
         return true;
     });

@@ -250,20 +250,44 @@ TEST_F(ObjectsFixture, UndeclaredSubclassesGetTheirCallbacksAndAreFoundByTheirTy
 
 // Activity and pending destruction are kept on each object and follow every move of the tree.
 TEST_F(ObjectsFixture, ActivityAndPendingDestroyFollowTheTree) {
+    struct Ticker : ObjMute {
+        int updates = 0;
+        void update() override { ++updates; }
+    };
     SceneObject* a = world.create("A");
     SceneObject* b = world.create("B", a);
     SceneObject* c = world.create("C", b);
     SceneObject* other = world.create("Other");
+    // The frame's walk keeps its own copy of whether the owner is live: it must follow the tree.
+    Ticker* t = c->addComponent<Ticker>();
+    auto updatedInAFrame = [&] {
+        const int before = t->updates;
+        runner.step();
+        return t->updates > before;
+    };
+    EXPECT_TRUE(updatedInAFrame());
     a->setActive(false);
     EXPECT_FALSE(c->activeInHierarchy());
+    EXPECT_FALSE(updatedInAFrame());
     c->setParent(other);
     EXPECT_TRUE(c->activeInHierarchy());
+    EXPECT_TRUE(updatedInAFrame());
     b->setActive(false);
     a->setActive(true);
     c->setParent(b);
     EXPECT_FALSE(c->activeInHierarchy());
+    EXPECT_FALSE(updatedInAFrame());
     b->setActive(true);
     EXPECT_TRUE(c->activeInHierarchy());
+    EXPECT_TRUE(updatedInAFrame());
+    // A component added under a hidden parent waits until the parent is shown.
+    b->setActive(false);
+    Ticker* late = world.create("Late", b)->addComponent<Ticker>();
+    runner.step();
+    EXPECT_EQ(late->updates, 0);
+    b->setActive(true);
+    runner.step(2);
+    EXPECT_GT(late->updates, 0);
 
     world.destroy(a);
     EXPECT_TRUE(b->pendingDestroy());
