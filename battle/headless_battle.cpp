@@ -70,14 +70,21 @@ BattleOutcome HeadlessBattles::play(std::uint64_t seed, const HeadlessBattleOpti
                                                  : loadUnitRoster(world_.templates()));
     preparePracticeBattle(world_.templates(), party, options.level);
     PlayerStatus::userName = "Runner";
-    // Named opponents come from a campaign level, the one place where creatures fight.
-    if (!opponents.empty()) LevelManager::level = 1;
+    if (options.tutorial) {
+        opponents.clear();
+        LevelManager::level.reset();
+        LevelManager::tutorial = true;
+        PlayerStatus::experience = 0;
+    } else if (!opponents.empty()) {
+        // Named opponents come from a campaign level, the one place where creatures fight.
+        LevelManager::level = 1;
+    }
     SimpleDecisionList::lists = {{1, options.teamOne}, {2, options.teamTwo}};
     SimpleDecisionList::played.clear();
 
     const std::int64_t startNanos = world_.timeNanos();
     const long long startFrame = world_.frameCount();
-    world_.loadScene(opponents.empty() ? "Battle" : "Campaign");
+    world_.loadScene(options.tutorial ? "TutorialBattle" : opponents.empty() ? "Battle" : "Campaign");
     if (!opponents.empty()) placeOpponents(world_, opponents, options.level);
     plat::SceneObject* battleObject = world_.find("BattleManager");
     BattleManager* battle = battleObject ? battleObject->getComponent<BattleManager>() : nullptr;

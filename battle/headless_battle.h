@@ -41,6 +41,10 @@ struct HeadlessBattleOptions {
     // With roster: team 2 is drawn from the collectable heroes too, as team 1 is (the balance
     // report's 3-versus-3 of heroes).
     bool heroesOnly = false;
+    // A new player's first battle: the scene "TutorialBattle" with its own opponents, the party
+    // at `level` and no experience yet, so the first battle's opening hand and panels apply
+    // (`opponents` and `roster` are not used).
+    bool tutorial = false;
     std::vector<std::string> teamOne{"strike"};
     std::vector<std::string> teamTwo{"strike"};
     int maxTurns = 1000;

@@ -1,7 +1,7 @@
 // battle_runner: plays practice battles headless on the virtual clock and reports the outcome.
 //
 //   battle_runner [--seed N] [--battles N] [--level L] [--party "Assassin,Priest,Blood Knight"]
-//                 [--opponents "Imp,Griffin,Templar"] [--roster]
+//                 [--opponents "Imp,Griffin,Templar"] [--roster] [--tutorial]
 //                 [--team1 LIST] [--team2 LIST] [--max-turns N] [--step-every-frame] [--screen]
 //                 [--balance] [--verbose]
 //
@@ -10,7 +10,9 @@
 // --opponents puts the named units of the whole roster (campaign creatures included) on team 2
 // at level L, placed as a campaign level places its opponents. --roster draws both sides from the
 // seed instead: three heroes for team 1 and three units of the whole roster for team 2 (a named
-// --party or --opponents still wins).
+// --party or --opponents still wins). --tutorial plays a new player's first battle instead: the
+// tutorial scene's own opponents, the party (default: Assassin) at level L (default 1) with no
+// experience.
 // Each side plays a decision list, one entry per turn, cycling:
 //   strike   the first affordable offensive card of the hand at the first living enemy; with
 //            none, the first card is discarded once and the hand looked at again
@@ -94,7 +96,7 @@ bool validDecision(const std::string& d) {
         stderr,
         "battle_runner: %s\n"
         "usage: battle_runner [--seed N] [--battles N] [--level L] [--party \"A,B,C\"]\n"
-        "                     [--opponents \"A,B,C\"] [--roster] [--team1 LIST]\n"
+        "                     [--opponents \"A,B,C\"] [--roster] [--tutorial] [--team1 LIST]\n"
         "                     [--team2 LIST] [--max-turns N] [--step-every-frame] [--screen] [--balance]\n"
         "                     [--verbose]\n"
         "  LIST: comma-separated strike | cardN | end, one per turn, cycling; or ai\n",
@@ -130,6 +132,7 @@ Options parse(int argc, char** argv) {
         }
         return list;
     };
+    bool levelGiven = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--seed") {
@@ -138,6 +141,7 @@ Options parse(int argc, char** argv) {
             o.battles = number(i, 1, 100000000);
         } else if (a == "--level") {
             o.battle.level = static_cast<int>(number(i, 1, 20));
+            levelGiven = true;
         } else if (a == "--party") {
             o.battle.party = splitList(value(i));
             if (o.battle.party.empty() || o.battle.party.size() > 3)
@@ -148,6 +152,8 @@ Options parse(int argc, char** argv) {
                 usage("--opponents names one to three units");
         } else if (a == "--roster") {
             o.battle.roster = true;
+        } else if (a == "--tutorial") {
+            o.battle.tutorial = true;
         } else if (a == "--team1") {
             o.battle.teamOne = decisions(i);
         } else if (a == "--team2") {
@@ -166,6 +172,9 @@ Options parse(int argc, char** argv) {
             usage("unknown argument: " + a);
         }
     }
+    // A new account's first hero, as the account load grants it.
+    if (o.battle.tutorial && o.battle.party.empty()) o.battle.party = {"Assassin"};
+    if (o.battle.tutorial && !levelGiven) o.battle.level = 1;
     if (o.balance) {
         o.battle.roster = o.battle.heroesOnly = true;
         o.battle.teamOne = o.battle.teamTwo = {"ai"};
