@@ -53,40 +53,6 @@ void drawBar(const plat::SceneObject& root, const std::string& prefix, const Exp
                                      : 1.0f);
 }
 
-struct RuneRow {
-    int uncommon = 0, rare = 0, epic = 0, legendary = 0;
-};
-
-// The runes a hero gets on reaching an even level.
-RuneRow heroLevelRunes(int level) {
-    switch (level) {
-        case 2:
-            return {2, 0, 0, 0};
-        case 4:
-            return {4, 0, 0, 0};
-        case 6:
-            return {6, 0, 0, 0};
-        case 8:
-            return {8, 0, 0, 0};
-        case 10:
-            return {0, 1, 0, 0};
-        case 12:
-            return {0, 2, 0, 0};
-        case 14:
-            return {0, 4, 0, 0};
-        case 16:
-            return {0, 0, 1, 0};
-        case 18:
-            return {0, 0, 2, 0};
-        case 20:
-            return {0, 0, 0, 1};
-        default:
-            return {};
-    }
-}
-
-constexpr int kFirstTalentLevel = 6;
-
 }  // namespace
 
 // A rune row: the counts, the totals and one reward line per rarity granted.
@@ -161,8 +127,8 @@ void PostBattleManager::rewardRuneForProfileLevelUp() {
 }
 
 void PostBattleManager::rewardRuneForGlyphwrightLevelUp(int level) {
-    const RuneRow r = heroLevelRunes(level);
-    grantRunes(r.uncommon, r.rare, r.epic, r.legendary);
+    const LevelReward r = PlayerStatus::glyphwrightLevelReward(level);
+    grantRunes(r.uncommonRunes, r.rareRunes, r.epicRunes, r.legendaryRunes);
 }
 
 void PostBattleManager::adjustGlyphwrightExperience() {
@@ -216,25 +182,23 @@ void PostBattleManager::adjustGlyphwrightExperience() {
         }
         int talentPoints = 0;
         for (int level = oldLevel + 1; level <= newLevel; ++level) {
-            if (level % 2 == 1) {
-                const int gold = 500 * level + 500;
-                PlayerStatus::currency += gold;
-                totalCurrencyEarned += gold;
-                appendReward("\n- Currency: +" + plat::formatInt(gold));
-            } else {
-                rewardRuneForGlyphwrightLevelUp(level);
+            // The same table the empower window pays from: gold, then runes, then talent points.
+            const LevelReward reward = PlayerStatus::glyphwrightLevelReward(level);
+            if (reward.currency > 0) {
+                PlayerStatus::currency += reward.currency;
+                totalCurrencyEarned += reward.currency;
+                appendReward("\n- Currency: +" + plat::formatInt(reward.currency));
             }
-            if (level == 4 || level >= kFirstTalentLevel) {
+            rewardRuneForGlyphwrightLevelUp(level);
+            if (level == 4 || level == 8 || reward.talentPoints > 0) {
                 if (card) plat::setChildActive(*card, "LevelUpContainer/TalentPoint", true);
             }
             if (level == 4 && talentText) talentText->text += "Level 4 Ability Unlocked!\n";
-            if (level >= kFirstTalentLevel) {
-                ++hero.talentPoints;
-                ++talentPoints;
-                if (level == 8 && talentText) talentText->text += "Level 8 Ability Unlocked!\n";
-            }
+            if (level == 8 && talentText) talentText->text += "Level 8 Ability Unlocked!\n";
+            hero.talentPoints += reward.talentPoints;
+            talentPoints += reward.talentPoints;
         }
-        if (newLevel >= kFirstTalentLevel && talentText)
+        if (talentPoints > 0 && talentText)
             talentText->text += "+" + plat::formatInt(talentPoints) + " Talent Points";
         redraw(gain);
     }

@@ -9,6 +9,7 @@
 #include "collection/empower_glyphwright.h"
 #include "collection_fixture.h"
 #include "platform/ui.h"
+#include "support/hero_level_rewards.h"
 
 using namespace collection_test;
 
@@ -107,6 +108,31 @@ TEST_F(Empower, TheConfirmGrantsTheTallyTakesThePointsAndSavesEverything) {
     EXPECT_EQ(sent.experience, 10500);
     EXPECT_EQ(field(web().sent()[1], "rune_data").find("\"rareRunes\":4") != std::string::npos, true);
     EXPECT_EQ(field(web().sent()[1], "currency"), "15100");
+}
+
+TEST_F(Empower, TheConfirmPaysTheRewardTableForEveryLevelCrossed) {
+    const ExperienceTable& t = PlayerStatus::glyphwrightLevelArray;
+    for (const level_rewards::Crossing& c : level_rewards::crossings()) {
+        if (c.to > EmpowerGlyphwright::kTopLevel) continue;  // the window stops there
+        SCOPED_TRACE(c.name);
+        Glyphwright& g = hero("Bulwark");
+        g.level = c.from;
+        g.expereince = t[c.from];
+        g.talentPoints = 0;
+        PlayerStatus::currency = 0;
+        PlayerStatus::runeData = {};
+        PlayerStatus::competitivePoints = 10000;
+        window->renderGlyphwrightInfo();
+        slider->setValue(static_cast<float>((t[c.to] - t[c.from]) / window->xpMultiplier));
+        window->applyAdditionalExperience();
+        EXPECT_EQ(g.level, c.to);
+        EXPECT_EQ(PlayerStatus::currency, c.gold);
+        const RuneData& r = PlayerStatus::runeData;
+        EXPECT_EQ((std::vector<int>{r.uncommonRunes, r.rareRunes, r.epicRunes, r.legendaryRunes}),
+                  (std::vector<int>{c.uncommon, c.rare, c.epic, c.legendary}));
+        EXPECT_EQ(g.talentPoints, c.talentPoints);
+        settle();
+    }
 }
 
 TEST_F(Empower, TheCapIsTheArenaPointsOrWhatLevelFifteenNeeds) {

@@ -2,6 +2,7 @@
 // battle scene and the real experience tables and quest catalogue.
 #include "progression/quest_manager.h"
 #include "results_fixture.h"
+#include "support/hero_level_rewards.h"
 
 namespace results_test {
 namespace {
@@ -112,6 +113,58 @@ TEST_F(Results, HeroesGainEveryLevelTheyReachAndItsRewards) {
         EXPECT_EQ(plat::textAt(card, "LevelUpContainer/TalentPoint")->text, c.talentText);
         EXPECT_EQ(plat::textAt(card, "XPBar/Image/Text")->text, std::to_string(c.newLevel));
     }
+}
+
+TEST_F(Results, AHeroIsPaidTheRewardTableForEveryLevelItCrosses) {
+    const ExperienceTable& t = PlayerStatus::glyphwrightLevelArray;
+    LevelManager::level.reset();  // arena: the gain is turns + 25
+    for (const level_rewards::Crossing& c : level_rewards::crossings()) {
+        SCOPED_TRACE(c.name);
+        remakeScene();
+        heroes().clear();
+        PlayerStatus::currency = 0;
+        PlayerStatus::runeData = {};
+        PlayerStatus::level = 20;
+        GlyphwrightData& hero = partyHero("Assassin", c.from, t[c.from]);
+        hero.talentPoints = 0;
+        unit("Assassin", 1);
+        pbm().turnCount = t[c.to] - t[c.from] - 25;
+        pbm().adjustGlyphwrightExperience();
+        EXPECT_EQ(heroes()[0].level, c.to);
+        EXPECT_EQ(PlayerStatus::currency, c.gold);
+        const RuneData& r = PlayerStatus::runeData;
+        EXPECT_EQ((std::vector<int>{r.uncommonRunes, r.rareRunes, r.epicRunes, r.legendaryRunes}),
+                  (std::vector<int>{c.uncommon, c.rare, c.epic, c.legendary}));
+        EXPECT_EQ(heroes()[0].talentPoints, c.talentPoints);
+        EXPECT_EQ(pbm().totalCurrencyEarned, c.gold);
+    }
+}
+
+TEST_F(Results, HeroLevelRewardsComeFromTheLoadedTable) {
+    // A table of our own: level 2 pays nothing, level 3 only rare runes and two talent points.
+    LevelReward three;
+    three.level = 3;
+    three.rareRunes = 5;
+    three.talentPoints = 2;
+    PlayerStatus::glyphwrightLevelRewards = {three};
+    LevelManager::level.reset();
+    PlayerStatus::level = 20;
+    PlayerStatus::currency = 0;
+    PlayerStatus::runeData = {};
+    const ExperienceTable& t = PlayerStatus::glyphwrightLevelArray;
+    GlyphwrightData& hero = partyHero("Assassin", 1, 0);
+    hero.talentPoints = 0;
+    unit("Assassin", 1);
+    pbm().turnCount = t[3] - 25;
+    pbm().adjustGlyphwrightExperience();
+    EXPECT_EQ(heroes()[0].level, 3);
+    EXPECT_EQ(PlayerStatus::currency, 0);
+    EXPECT_EQ(PlayerStatus::runeData.uncommonRunes, 0);
+    EXPECT_EQ(PlayerStatus::runeData.rareRunes, 5);
+    EXPECT_EQ(heroes()[0].talentPoints, 2);
+    EXPECT_EQ(rewardText(), "Rewards\n- Assassin XP: " + std::to_string(t[3]) + "\n- rare rune: +5");
+    plat::SceneObject& card = *pbm().glyphwrightRewardContainer->children().at(0);
+    EXPECT_EQ(plat::textAt(card, "LevelUpContainer/TalentPoint")->text, "+2 Talent Points");
 }
 
 TEST_F(Results, AHeroAtTheTopLevelShowsMaxXp) {
