@@ -14,6 +14,7 @@
 #include "model/rune.h"
 #include "platform/log.h"
 #include "platform/text.h"
+#include "platform/ui.h"
 #include "platform/world.h"
 
 namespace {
@@ -61,6 +62,15 @@ std::vector<plat::Ref<plat::SceneObject>> listedAbilities(const Glyphwright& her
 void DeckManager::createSelectedAbilityLists() {
     clearAbilityLists();
     if (!selectedGlyphwright) return;
+    // Another hero's lists start at their first item; a redraw of the same hero (a swap, a rune)
+    // keeps the place the player scrolled to.
+    if (selectedGlyphwright->displayName != listedHero_) {
+        listedHero_ = selectedGlyphwright->displayName;
+        for (const auto& list : {assignedAbilityListParent, allAbilitiesListParent}) {
+            if (auto* view = list ? list->getComponentInParent<plat::ScrollView>() : nullptr)
+                view->setScrollPosition({0, 0});
+        }
+    }
     if (Glyphwright* hero = heroNamed(selectedGlyphwright->displayName)) createAbilityListItems(*hero);
 }
 

@@ -109,6 +109,7 @@ void DeckManager::closeGlyphwrightInfoWindow() {
     selectedGlyphwright.reset();
     selectedSkin.reset();
     selectedTalent.reset();
+    listedHero_.clear();  // a window opened again starts at the top of its lists
     showTagged("AddGlyphwrightButton", false);
 }
 

@@ -272,5 +272,6 @@ class DeckManager : public plat::Component, public PartyScreenSelection {
     int tierOf(const Talent& talent) const;
 
     plat::Ref<plat::SceneObject> collectionRoot_;  // inactive holder of the hero objects
+    std::string listedHero_;                       // whose ability lists are drawn
     int savesUnderWay_ = 0;
 };

@@ -131,3 +131,63 @@ TEST_F(CollectionScenes, TheForgeOpensARecipeAndCrafts) {
 }
 
 }  // namespace
+
+// The hero window's list of equipped abilities scrolls inside the window: a hero with more
+// abilities than fit shows the first ones, the rest is clipped (neither drawn nor pressable)
+// until the list is scrolled, and another hero's list starts at the top again.
+TEST_F(CollectionScenes, ALongAbilityListScrollsInsideTheHeroWindow) {
+    PlayerStatus::allGlyphwrightData.allGlyphwrightData = {hero("Priest", 7, 1), hero("Assassin", 3, 2)};
+    w.loadScene("ManageDeck");
+    runner.step(2);
+    DeckManager* screen = plat::find("DeckManager")->getComponent<DeckManager>();
+    auto open = [&](const std::string& name) {
+        screen->selectedGlyphwright = plat::Ref<Glyphwright>(screen->heroNamed(name));
+        screen->renderGlyphwrightInfo();
+        screen->tabMenu->findChild("AbilitiesTab")->getComponent<plat::Toggle>()->setIsOn(true);
+        runner.step(2);  // the page shows, then its lists are laid out
+    };
+    open("Priest");
+    plat::SceneObject& list = *screen->assignedAbilityListParent;
+    auto* view = list.getComponentInParent<plat::ScrollView>();
+    ASSERT_NE(view, nullptr);
+    const plat::Rect viewport = view->viewport->screenRect();
+    const plat::Rect window =
+        screen->glyphwrightInfoWindow->getComponent<plat::RectTransform>()->screenRect();
+    EXPECT_GE(viewport.y, window.y);
+    EXPECT_LE(viewport.y + viewport.h, window.y + window.h);
+
+    const auto items = list.children();
+    ASSERT_GT(items.size(), 5u);  // more than the viewport holds
+    auto rectOf = [](const plat::SceneObject* o) {
+        return o->getComponent<plat::RectTransform>()->screenRect();
+    };
+    auto pressable = [&](const plat::SceneObject* item) {
+        for (plat::SceneObject* hit : plat::raycastAllUI(w, rectOf(item).center())) {
+            for (const plat::SceneObject* o = hit; o; o = o->parent())
+                if (o == item) return true;
+        }
+        return false;
+    };
+    auto inside = [&](const plat::SceneObject* item) {
+        const plat::Rect r = rectOf(item);
+        return r.y >= viewport.y && r.y + r.h <= viewport.y + viewport.h;
+    };
+    EXPECT_TRUE(inside(items.front()));
+    EXPECT_TRUE(pressable(items.front()));
+    EXPECT_FALSE(inside(items.back()));
+    EXPECT_FALSE(pressable(items.back()));
+
+    view->setScrollPosition({0, 1});
+    runner.step();
+    EXPECT_TRUE(inside(items.back()));
+    EXPECT_TRUE(pressable(items.back()));
+    EXPECT_FALSE(pressable(items.front()));
+
+    // A redraw of the same hero keeps the place; another hero starts at the top.
+    screen->createSelectedAbilityLists();
+    runner.step();
+    EXPECT_EQ(view->scrollPosition().y, 1);
+    open("Assassin");
+    EXPECT_EQ(view->scrollPosition().y, 0);
+    EXPECT_TRUE(pressable(list.children().front()));
+}
