@@ -4,6 +4,7 @@
 #include "collection/deck_buttons.h"
 #include "collection/deck_manager.h"
 #include "collection/screen_parts.h"
+#include "frontend/profile_header.h"
 #include "model/player_status.h"
 #include "model/rune.h"
 #include "platform/log.h"
@@ -114,16 +115,8 @@ void DeckManager::closeGlyphwrightInfoWindow() {
 }
 
 void DeckManager::highlightReceivedRewards() {
-    if (!levelRewardsContainer || !selectedGlyphwright) return;
-    int rowLevel = 2;
-    for (plat::SceneObject* row : levelRewardsContainer->children()) {
-        plat::SceneObject* label = row->findChild("Text (2)");
-        if (auto* text = label ? label->getComponent<plat::Text>() : nullptr) {
-            text->color = rowLevel <= selectedGlyphwright->level ? plat::Color32{217, 193, 181, 255}.toColor()
-                                                                 : plat::Color32{74, 67, 67, 255}.toColor();
-        }
-        ++rowLevel;
-    }
+    if (levelRewardsContainer && selectedGlyphwright)
+        colourReachedLevelRewards(*levelRewardsContainer, selectedGlyphwright->level);
 }
 
 // ---------------------------------------------------------------- skins

@@ -42,8 +42,12 @@ constexpr int kSeasonResetRating = 1500;
 
 void MainMenuManager::getAccountInfo(int userId) {
     (void)userId;  // the address takes the id of the player state, which the sign-in has just set
-    startRoutine(GameServer::request(GameServer::accountData(),
-                                     [this](const plat::WebRequest& r) { handleAccountAnswer(r); }));
+    startRoutine(getAccountInfoRequest());
+}
+
+plat::Routine MainMenuManager::getAccountInfoRequest() {
+    return GameServer::request(GameServer::accountData(),
+                               [this](const plat::WebRequest& r) { handleAccountAnswer(r); });
 }
 
 void MainMenuManager::handleAccountAnswer(const plat::WebRequest& r) {
@@ -123,8 +127,7 @@ void MainMenuManager::openMenuAfterSignIn() {
     changeLoginButtonState(true);
     setMuteButtonIcon();
     checkForExistingBattle();
-    startRoutine(GameServer::request(GameServer::questList(),
-                                     [this](const plat::WebRequest& r) { handleQuestAnswer(r); }));
+    startRoutine(getQuestInfoApi());
     if (!sceneAfterSignIn.empty()) world().loadScene(std::exchange(sceneAfterSignIn, std::string()));
 }
 
@@ -235,6 +238,11 @@ void MainMenuManager::closeExistingBattleWindow() {
 }
 
 // ---------------------------------------------------------------- quests
+
+plat::Routine MainMenuManager::getQuestInfoApi() {
+    return GameServer::request(GameServer::questList(),
+                               [this](const plat::WebRequest& r) { handleQuestAnswer(r); });
+}
 
 void MainMenuManager::handleQuestAnswer(const plat::WebRequest& r) {
     auto answer = readQuestList(r);

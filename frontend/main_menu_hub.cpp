@@ -6,6 +6,7 @@
 #include "frontend/game_status.h"
 #include "frontend/main_menu_manager.h"
 #include "frontend/profile_header.h"
+#include "frontend/widgets.h"
 #include "model/glyphwright.h"
 #include "model/glyphwright_skin.h"
 #include "model/player_status.h"
@@ -124,8 +125,8 @@ void MainMenuManager::changeBattleButtonState() {
 // ---------------------------------------------------------------- profile panel and counters
 
 void MainMenuManager::setProfileData() {
-    drawProfileHeader({profileName.get(), compGames.get(), mmr.get(), profile.get()},
-                      PlayerStatus::userName.empty() ? "Guest" : PlayerStatus::userName, true);
+    drawProfileHeader({profileName.get(), compGames.get(), mmr.get(), profile.get()}, profileDisplayName(),
+                      true);
 }
 
 void MainMenuManager::loadRunes() {
@@ -244,6 +245,20 @@ void MainMenuManager::applyDevicePreferences() {
     plat::AudioListener::musicVolume = std::clamp(s.getFloat("musicVolume", 1), 0.0f, 1.0f);
     plat::AudioListener::soundVolume = std::clamp(s.getFloat("soundVolume", 1), 0.0f, 1.0f);
     plat::DisplayMode::fullScreen = s.getInt("fullScreen") == 1;
+}
+
+void MainMenuManager::playButtonClickSound(const plat::AudioClip& clip) {
+    playClickSound(AudioManager.get(), clip);
+}
+
+void MainMenuManager::bindClickSounds() {
+    plat::Ref<MainMenuManager> self(this);
+    for (plat::Button* button : gameObject().getComponentsInChildren<plat::Button>(true)) {
+        if (button->gameObject().getComponent<ClickSound>()) continue;
+        button->onClick.addListener([self] {
+            if (self) self->playButtonClickSound(self->clickSound);
+        });
+    }
 }
 
 void MainMenuManager::bindOptions() {

@@ -158,6 +158,9 @@ class MainMenuManager : public plat::Component, public MenuScrollButtons {
     plat::Ref<plat::SceneObject> earlyAccessPrompt;
     plat::Ref<plat::SceneObject> playerInfoContainer;
     plat::Ref<plat::Image> background, logo;
+    // The templates of the music player and the shared sound source, made from them at creation
+    // when the running game has none yet (content/audio/).
+    plat::Ref<plat::SceneObject> musicManager, audioManager;
     plat::Ref<::MusicManager> MusicManager;
     plat::Ref<plat::AudioSource> AudioManager;
     plat::Ref<plat::Toggle> rememberLoginToggle;
@@ -212,6 +215,7 @@ class MainMenuManager : public plat::Component, public MenuScrollButtons {
     plat::Sprite mutedSpeakerImage, spearkerImage;
     plat::Ref<plat::Slider> musicVolumeSlider, soundVolumeSlider;
     plat::Ref<plat::Toggle> fullScreenToggle;
+    plat::AudioClip clickSound;  // what the menu's buttons play through playButtonClickSound
 
     static void describe(plat::ClassBuilder<MainMenuManager>& b);
 
@@ -250,6 +254,15 @@ class MainMenuManager : public plat::Component, public MenuScrollButtons {
     void changeLoginButtonState(bool ready);
     void changeRegisterButtonState(bool ready);
     void changeValidateButtonState(bool ready);
+    // The request routines of the sign-in road, each sending its request through GameServer and
+    // handling its answer: the game data ("/game-data/1"), a password or remembered-token sign-in
+    // ("/login", "/loginWithToken"), the games-services sign-in ("/loginWithGoogle") and the new
+    // remembered token (PUT "/user/" + id), which runs `then` once the device kept it or not.
+    plat::Routine executeCheckVersion();
+    plat::Routine executeLogInApi(ServerRequest request);
+    plat::Routine executeLoginOrRegisterWithGoogle(const std::string& googleId,
+                                                   const std::string& googleName);
+    plat::Routine setRememberLoginTokenApi(const std::string& token, std::function<void()> then);
     // A token the previous version kept in the settings store moves to the credential store.
     static void moveSettingsTokenToCredentials();
     // The password-reset page: the setting "passwordResetUrl", empty when none is configured.
@@ -263,6 +276,12 @@ class MainMenuManager : public plat::Component, public MenuScrollButtons {
     bool validEmail() const;
     static bool passwordNotStrongEnough(const std::string& password);
     static bool validEmail(const std::string& email);
+    // The request routines of registration ("/register"), of a guest or games-services
+    // registration ("/registerGuest") and of the guest validation ("/validateGuestUser"); the
+    // two forms send the fields as read into regFirstName..regEmail.
+    plat::Routine RegisterApi();
+    plat::Routine RegisterAsGuestApi(ServerRequest request);
+    plat::Routine ValidateGuestAccount();
     void showRegisterPanel();
     void showLoginPanel();
     void showValidatePanel();
@@ -270,6 +289,10 @@ class MainMenuManager : public plat::Component, public MenuScrollButtons {
 
     // ---- account
     void getAccountInfo(int userId);
+    // The request routines of the account record ("/account-data/" + id) and of the active
+    // quests ("/quest-data/" + id).
+    plat::Routine getAccountInfoRequest();
+    plat::Routine getQuestInfoApi();
     void saveRunes(const std::string& runeDataJson);
     void saveAllGlyphwrightData(const std::string& glyphwrightDataJson);
     void saveAllLevelData(const std::string& levelDataJson);
@@ -306,6 +329,9 @@ class MainMenuManager : public plat::Component, public MenuScrollButtons {
     void manageQuests();
     void closeQuestManager();
     void muteButtonClick();
+    // The shared sound source plays the clip once. Every button of the menu's scene without a
+    // click sound of its own plays clickSound through it.
+    void playButtonClickSound(const plat::AudioClip& clip);
     void setMusicVolume(float volume);
     void setSoundVolume(float volume);
     void setFullScreen(bool on);
@@ -334,7 +360,8 @@ class MainMenuManager : public plat::Component, public MenuScrollButtons {
     void readForm(Form form);
     bool checkForm(plat::Text* message, const char* mismatchText);
     void changeFormButtonState(Form form, bool ready);
-    void submitForm(Form form, std::function<void(const PlayerProfile&)> accepted);
+    bool submitForm(Form form);
+    std::optional<PlayerProfile> formAnswer(Form form, const plat::WebRequest& r);
     void handleGuestAnswer(const plat::WebRequest& r);
     // main_menu_account.cpp
     void handleAccountAnswer(const plat::WebRequest& r);
@@ -345,6 +372,7 @@ class MainMenuManager : public plat::Component, public MenuScrollButtons {
     // main_menu_hub.cpp
     void setSpeakerIcons(bool muted);
     void bindOptions();  // the sliders and toggles of the options and sign-in panels
+    void bindClickSounds();
     plat::Ref<plat::SceneObject> heroHolder_;
     bool guestRequestInFlight_ = false;
 };

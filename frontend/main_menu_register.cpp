@@ -1,5 +1,9 @@
 // Registration, guest accounts and guest validation of MainMenuManager (main_menu_manager.h).
 #include <cctype>
+#include <cstdint>
+#include <optional>
+#include <regex>
+#include <string>
 #include <string_view>
 
 #include "frontend/main_menu_manager.h"
@@ -18,6 +22,29 @@ void say(plat::Text* t, const std::string& message) {
     if (t) t->text = message;
 }
 
+// UTF-8 text as one wide character per code point; a byte that starts no whole sequence is U+FFFD.
+std::wstring codePoints(const std::string& text) {
+    std::wstring out;
+    for (std::size_t i = 0; i < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        const std::size_t len = c < 0x80           ? 1
+                                : (c >> 5) == 0x6  ? 2
+                                : (c >> 4) == 0xE  ? 3
+                                : (c >> 3) == 0x1E ? 4
+                                                   : 0;
+        bool whole = len > 0 && i + len <= text.size();
+        std::uint32_t code = len == 1 ? c : len == 2 ? (c & 0x1Fu) : len == 3 ? (c & 0x0Fu) : (c & 0x07u);
+        for (std::size_t k = 1; whole && k < len; ++k) {
+            const unsigned char next = static_cast<unsigned char>(text[i + k]);
+            whole = (next & 0xC0u) == 0x80u;
+            code = (code << 6) | (next & 0x3Fu);
+        }
+        out.push_back(whole ? static_cast<wchar_t>(code) : L'\uFFFD');
+        i += whole ? len : 1;
+    }
+    return out;
+}
+
 std::string read(const plat::Ref<plat::InputField>& field) {
     return field ? field->text() : std::string();
 }
@@ -25,36 +52,25 @@ std::string read(const plat::Ref<plat::InputField>& field) {
 // One fixed line: an unreadable answer may hold anything, a token included.
 constexpr const char* kUnreadableRegistration = "Error: the registration answer could not be read";
 constexpr const char* kRegistrationFailed = "Registration failed. Please try again.";
+// clang-format off
+constexpr const char* kWeakPassword = "Password must contain at least 1 capital letter, number, special character and be at least 6 characters long.";
+// clang-format on
 
 }  // namespace
 
 // ---------------------------------------------------------------- input rules
 
 bool MainMenuManager::passwordNotStrongEnough(const std::string& pass) {
-    // Four rules, each met by a match anywhere: six or more characters, a digit, a lower- and
-    // an upper-case letter, and a special character from "!@#$%^&*?_~-£() ", in which "~-£" is
-    // the range from '~' to '£' (U+007E..U+00A3): a plain hyphen is none, a space and the
-    // brackets are.
-    std::size_t characters = 0;
-    bool digit = false, lower = false, upper = false, special = false;
-    for (std::size_t i = 0; i < pass.size();) {
-        const unsigned char c = static_cast<unsigned char>(pass[i]);
-        // One UTF-8 sequence is one character.
-        std::size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 1;
-        if (i + len > pass.size()) len = 1;
-        unsigned code = c;
-        if (len == 2) code = ((c & 0x1Fu) << 6) | (static_cast<unsigned char>(pass[i + 1]) & 0x3Fu);
-        if (len > 2) code = 0x800;  // beyond every class below
-        if (code != '\n') ++characters;
-        digit = digit || (code >= '0' && code <= '9');
-        lower = lower || (code >= 'a' && code <= 'z');
-        upper = upper || (code >= 'A' && code <= 'Z');
-        special = special ||
-                  std::string_view("!@#$%^&*?_() ").find(static_cast<char>(code)) != std::string_view::npos ||
-                  (code >= 0x7E && code <= 0xA3);
-        i += len;
-    }
-    const int matched = (characters >= 6) + digit + (lower && upper) + special;
+    // Four rules, each met by a match anywhere: six or more characters, a digit, a lower- and an
+    // upper-case letter, and a special character. In the last class "~-£" is the range from '~'
+    // to '£' (U+007E..U+00A3): a plain hyphen is none, a space and the brackets are. The rules
+    // read characters, so the password is matched as code points, not bytes.
+    static const std::wregex rules[] = {std::wregex(LR"(.{6,})"), std::wregex(LR"(\d)"),
+                                        std::wregex(LR"([a-z].*?[A-Z]|[A-Z].*?[a-z])"),
+                                        std::wregex(LR"([!@#$%^&*?_~-£() ])")};
+    const std::wstring text = codePoints(pass);
+    int matched = 0;
+    for (const std::wregex& rule : rules) matched += std::regex_search(text, rule) ? 1 : 0;
     return matched < 4;
 }
 
@@ -111,10 +127,7 @@ bool MainMenuManager::checkForm(plat::Text* message, const char* mismatchText) {
     const bool badEmail = !regEmail.empty() && !validEmail();
     if (anyEmpty || weak || badEmail) {
         if (weak) {
-            say(message,
-                "Password must contain at least 1 capital letter, number, special character and be at least "
-                "6 "
-                "characters long.");
+            say(message, kWeakPassword);
         } else if (badEmail) {
             say(message, "Invalid Email address.");
         } else {
@@ -139,54 +152,64 @@ void MainMenuManager::changeFormButtonState(Form form, bool ready) {
     }
 }
 
-// Registration and validation share the form: its input rules, then the request, whose failure or
-// refusal shows under the form and makes its button ready again.
-void MainMenuManager::submitForm(Form form, std::function<void(const PlayerProfile&)> accepted) {
+// Registration and validation share the form: its input rules first; true when it may be sent.
+bool MainMenuManager::submitForm(Form form) {
     const bool reg = form == Form::Register;
-    plat::Ref<plat::Text>& message = reg ? messageTextRegister : messageTextValidate;
+    plat::Text* message = (reg ? messageTextRegister : messageTextValidate).get();
     changeFormButtonState(form, false);
-    say(message.get(), "");
+    say(message, "");
     readForm(form);
-    if (!checkForm(message.get(), reg ? "Your passwords do not match." : "Passwords do not match.")) {
+    if (!checkForm(message, reg ? "Your passwords do not match." : "Passwords do not match.")) {
         changeFormButtonState(form, true);
-        return;
+        return false;
     }
-    const ServerRequest request =
-        reg ? GameServer::registerAccount(regFirstName, regLastName, regUsername, regPass, regEmail)
-            : GameServer::validateGuestUser(regFirstName, regLastName, regUsername, regPass, regEmail);
-    startRoutine(GameServer::request(request, [this, form, &message, accepted](const plat::WebRequest& r) {
-        auto answer = readRegistration(r);
-        switch (answer.kind) {
-            case GameServer::AnswerKind::TransportFailure:
-            case GameServer::AnswerKind::ErrorStatus:
-                plat::debugLog("Error: " + answer.error);
-                changeFormButtonState(form, true);
-                say(message.get(), (form == Form::Register ? "" : "ERROR: ") + answer.error);
-                return;
-            case GameServer::AnswerKind::FixedText:
-                changeFormButtonState(form, true);
-                say(message.get(), answer.fixedText);
-                return;
-            case GameServer::AnswerKind::Record:
-                if (answer.record.id > 0) break;
-                [[fallthrough]];
-            default:
-                // No account came back: nobody is signed in, and the player may try again.
-                plat::debugLog(kUnreadableRegistration);
-                changeFormButtonState(form, true);
-                say(message.get(), kRegistrationFailed);
-                return;
-        }
-        accepted(answer.record);
-    }));
+    return true;
+}
+
+// The answer of a registration or validation: a failure or refusal shows under the form and makes
+// its button ready again; the account that came back, when one did.
+std::optional<MainMenuManager::PlayerProfile> MainMenuManager::formAnswer(Form form,
+                                                                          const plat::WebRequest& r) {
+    const bool reg = form == Form::Register;
+    plat::Text* message = (reg ? messageTextRegister : messageTextValidate).get();
+    auto answer = readRegistration(r);
+    switch (answer.kind) {
+        case GameServer::AnswerKind::TransportFailure:
+        case GameServer::AnswerKind::ErrorStatus:
+            plat::debugLog("Error: " + answer.error);
+            changeFormButtonState(form, true);
+            say(message, (reg ? "" : "ERROR: ") + answer.error);
+            return std::nullopt;
+        case GameServer::AnswerKind::FixedText:
+            changeFormButtonState(form, true);
+            say(message, answer.fixedText);
+            return std::nullopt;
+        case GameServer::AnswerKind::Record:
+            if (answer.record.id > 0) return answer.record;
+            [[fallthrough]];
+        default:
+            // No account came back: nobody is signed in, and the player may try again.
+            plat::debugLog(kUnreadableRegistration);
+            changeFormButtonState(form, true);
+            say(message, kRegistrationFailed);
+            return std::nullopt;
+    }
 }
 
 void MainMenuManager::RegisterClick() {
-    submitForm(Form::Register, [this](const PlayerProfile& account) {
-        setPlayerStatus(account);
-        show(loginContainer, false);
-        getAccountInfo(account.id);
-    });
+    if (submitForm(Form::Register)) startRoutine(RegisterApi());
+}
+
+plat::Routine MainMenuManager::RegisterApi() {
+    return GameServer::request(
+        GameServer::registerAccount(regFirstName, regLastName, regUsername, regPass, regEmail),
+        [this](const plat::WebRequest& r) {
+            const std::optional<PlayerProfile> account = formAnswer(Form::Register, r);
+            if (!account) return;
+            setPlayerStatus(*account);
+            show(loginContainer, false);
+            getAccountInfo(account->id);
+        });
 }
 
 // ---------------------------------------------------------------- guest accounts
@@ -196,8 +219,12 @@ void MainMenuManager::RegisterAsGuest() {
     if (guestRequestInFlight_) return;
     guestRequestInFlight_ = true;
     if (guestButton) guestButton->interactable = false;
-    startRoutine(GameServer::request(GameServer::registerGuest("", "", "", "", "", ""),
-                                     [this](const plat::WebRequest& r) { handleGuestAnswer(r); }));
+    startRoutine(RegisterAsGuestApi(GameServer::registerGuest("", "", "", "", "", "")));
+}
+
+plat::Routine MainMenuManager::RegisterAsGuestApi(ServerRequest request) {
+    return GameServer::request(std::move(request),
+                               [this](const plat::WebRequest& r) { handleGuestAnswer(r); });
 }
 
 void MainMenuManager::handleGuestAnswer(const plat::WebRequest& r) {
@@ -226,13 +253,21 @@ void MainMenuManager::handleGuestAnswer(const plat::WebRequest& r) {
 // ---------------------------------------------------------------- validation
 
 void MainMenuManager::validateAccount() {
-    submitForm(Form::Validate, [this](const PlayerProfile& account) {
-        plat::debugLog("NO error");
-        setPlayerStatus(account);
-        changeValidateButtonState(true);
-        show(validateContainer, false);
-        show(validateSuccessMessageContainer, true);
-    });
+    if (submitForm(Form::Validate)) startRoutine(ValidateGuestAccount());
+}
+
+plat::Routine MainMenuManager::ValidateGuestAccount() {
+    return GameServer::request(
+        GameServer::validateGuestUser(regFirstName, regLastName, regUsername, regPass, regEmail),
+        [this](const plat::WebRequest& r) {
+            const std::optional<PlayerProfile> account = formAnswer(Form::Validate, r);
+            if (!account) return;
+            plat::debugLog("NO error");
+            setPlayerStatus(*account);
+            changeValidateButtonState(true);
+            show(validateContainer, false);
+            show(validateSuccessMessageContainer, true);
+        });
 }
 
 // ---------------------------------------------------------------- panels

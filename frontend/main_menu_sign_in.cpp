@@ -35,8 +35,8 @@ void MainMenuManager::describe(plat::ClassBuilder<MainMenuManager>& b) {
     GW_FIELDS(b, loginButton, usernameText, passwordText, messageTextLogin, outOfDateText, loginContainer,
               registerContainer, outOfDateContainer, maintenanceModeContainer, loadingGif, earlyAccessPrompt,
               playerInfoContainer, background, logo, rememberLoginToggle, googleLoginButton,
-              forgotPasswordButton, rememberLogin, alwaysHideEAPrompt, clientOutOfDate, maintenanceMode,
-              TutorialScreens);
+              forgotPasswordButton, musicManager, audioManager, rememberLogin, alwaysHideEAPrompt,
+              clientOutOfDate, maintenanceMode, TutorialScreens);
     GW_FIELDS(b, registerButton, validateButton, guestButton, regFirstNameText, regLastNameText,
               regUsernameText, regPassText, regConfPassText, regEmailText, valFirstNameText, valLastNameText,
               valUsernameText, valPassText, valConfPassText, valEmailText, messageTextRegister,
@@ -48,7 +48,7 @@ void MainMenuManager::describe(plat::ClassBuilder<MainMenuManager>& b) {
               glyphwrightAnimator3, playButton, profile, profileName, compGames, commonRunes, uncommonRunes,
               rareRunes, epicRunes, legendaryRunes, currency, compCurrency, mainMenuContainer,
               optionsMenuContainer, questLogContainer, mutedSpeakerImage, spearkerImage, musicVolumeSlider,
-              soundVolumeSlider, fullScreenToggle);
+              soundVolumeSlider, fullScreenToggle, clickSound);
     for (auto [name, fn] : std::initializer_list<std::pair<const char*, void (MainMenuManager::*)()>>{
              {"LogIn", &MainMenuManager::LogIn},
              {"setRememberLogin", &MainMenuManager::setRememberLogin},
@@ -89,10 +89,9 @@ void MainMenuManager::awake() {
     applyDevicePreferences();
     bindOptions();
     setMuteButtonIcon();
-    ::MusicManager::ensureAudioObjects(world());
-    MusicManager = ::MusicManager::find();
-    if (plat::SceneObject* a = world().findWithTag("AudioManager"))
-        AudioManager = a->getComponent<plat::AudioSource>();
+    MusicManager = ::MusicManager::findOrMake(world(), musicManager.get());
+    AudioManager = ::MusicManager::findOrMakeSharedSource(world(), audioManager.get());
+    bindClickSounds();
 }
 
 void MainMenuManager::start() {
@@ -170,7 +169,11 @@ void MainMenuManager::update() {
 // ---------------------------------------------------------------- version gate
 
 void MainMenuManager::compareVersion() {
-    startRoutine(GameServer::request(GameServer::gameData(), [this](const plat::WebRequest& r) {
+    startRoutine(executeCheckVersion());
+}
+
+plat::Routine MainMenuManager::executeCheckVersion() {
+    return GameServer::request(GameServer::gameData(), [this](const plat::WebRequest& r) {
         auto answer = readGameData(r);
         switch (answer.kind) {
             case GameServer::AnswerKind::TransportFailure:
@@ -211,7 +214,7 @@ void MainMenuManager::compareVersion() {
             return;
         }
         continueWithLogin();
-    }));
+    });
 }
 
 void MainMenuManager::showClosingPanel(plat::SceneObject* panel) {
@@ -271,8 +274,7 @@ void MainMenuManager::LogInWithGUID() {
         signInFailed("Please complete all fields.");
         return;
     }
-    startRoutine(GameServer::request(GameServer::loginWithToken(id, token),
-                                     [this](const plat::WebRequest& r) { handleSignInAnswer(r); }));
+    startRoutine(executeLogInApi(GameServer::loginWithToken(id, token)));
 }
 
 // ---------------------------------------------------------------- games services
@@ -301,7 +303,12 @@ void MainMenuManager::LogInOrRegisterWithGoogle(const std::string& googleId, con
         signInFailed("Login with Google failed.");
         return;
     }
-    startRoutine(GameServer::request(
+    startRoutine(executeLoginOrRegisterWithGoogle(googleId, googleName));
+}
+
+plat::Routine MainMenuManager::executeLoginOrRegisterWithGoogle(const std::string& googleId,
+                                                                const std::string& googleName) {
+    return GameServer::request(
         GameServer::loginWithGoogle(googleId, googleName, plat::gamesServices().serverProof()),
         [this, googleId, googleName](const plat::WebRequest& r) {
             auto answer = readGoogleSignIn(r);
@@ -314,15 +321,14 @@ void MainMenuManager::LogInOrRegisterWithGoogle(const std::string& googleId, con
             plat::settings().setInt("GoogleLogin", 1);
             plat::settings().save();
             getAccountInfo(answer.record.id);
-        }));
+        });
 }
 
 void MainMenuManager::RegisterWithGoogle(const std::string& googleId, const std::string& googleName) {
     plat::settings().setInt("GoogleLogin", 1);
     plat::settings().save();
-    startRoutine(GameServer::request(
-        GameServer::registerGuest("", "", googleName, "", "", googleId, plat::gamesServices().serverProof()),
-        [this](const plat::WebRequest& r) { handleGuestAnswer(r); }));
+    startRoutine(RegisterAsGuestApi(GameServer::registerGuest("", "", googleName, "", "", googleId,
+                                                              plat::gamesServices().serverProof())));
 }
 
 // ---------------------------------------------------------------- e-mail and password
@@ -337,8 +343,12 @@ void MainMenuManager::LogIn() {
         say(messageTextLogin, "Please complete all fields.");
         return;
     }
-    startRoutine(GameServer::request(GameServer::login(username, password),
-                                     [this](const plat::WebRequest& r) { handleSignInAnswer(r); }));
+    startRoutine(executeLogInApi(GameServer::login(username, password)));
+}
+
+plat::Routine MainMenuManager::executeLogInApi(ServerRequest request) {
+    return GameServer::request(std::move(request),
+                               [this](const plat::WebRequest& r) { handleSignInAnswer(r); });
 }
 
 bool MainMenuManager::acceptSignIn(const GameServer::Answer<PlayerProfile>& answer, const plat::WebRequest& r,
@@ -407,15 +417,19 @@ void MainMenuManager::setPlayerStatus(const PlayerProfile& playerProfile) {
 // ---------------------------------------------------------------- the remembered token
 
 void MainMenuManager::saveRememberLoginToken(std::function<void()> then) {
-    const std::string token = plat::newGuid();
-    const int id = PlayerStatus::playerId;
     // The account load waits for this answer: a new account's load leaves the scene for the
     // tutorial, which would end this request before the device kept the token.
-    startRoutine(GameServer::request(GameServer::rememberToken(token),
-                                     [this, token, id, then](const plat::WebRequest& r) {
-                                         keepRememberedToken(r, token, id);
-                                         if (then) then();
-                                     }));
+    startRoutine(setRememberLoginTokenApi(plat::newGuid(), std::move(then)));
+}
+
+plat::Routine MainMenuManager::setRememberLoginTokenApi(const std::string& token,
+                                                        std::function<void()> then) {
+    const int id = PlayerStatus::playerId;
+    return GameServer::request(GameServer::rememberToken(token),
+                               [this, token, id, then = std::move(then)](const plat::WebRequest& r) {
+                                   keepRememberedToken(r, token, id);
+                                   if (then) then();
+                               });
 }
 
 void MainMenuManager::keepRememberedToken(const plat::WebRequest& r, const std::string& token, int id) {

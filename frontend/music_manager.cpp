@@ -43,10 +43,33 @@ MusicManager* MusicManager::find() {
     return o ? o->getComponent<MusicManager>() : nullptr;
 }
 
+namespace {
+
+plat::SceneObject* findOrMakeTagged(plat::World& world, const char* tag, const plat::SceneObject* original) {
+    if (plat::SceneObject* o = world.findWithTag(tag)) return o;
+    return original ? world.instantiate(*original) : nullptr;
+}
+
+}  // namespace
+
+MusicManager* MusicManager::findOrMake(plat::World& world, const plat::SceneObject* musicTemplate) {
+    const bool made = !world.findWithTag("MusicManager");
+    plat::SceneObject* o = findOrMakeTagged(world, "MusicManager", musicTemplate);
+    MusicManager* music = o ? o->getComponent<MusicManager>() : nullptr;
+    if (music && made)
+        if (plat::AudioSource* s = music->source()) s->clip = music->loginMusic;
+    return music;
+}
+
+plat::AudioSource* MusicManager::findOrMakeSharedSource(plat::World& world,
+                                                        const plat::SceneObject* sourceTemplate) {
+    plat::SceneObject* o = findOrMakeTagged(world, "AudioManager", sourceTemplate);
+    return o ? o->getComponent<plat::AudioSource>() : nullptr;
+}
+
 void MusicManager::ensureAudioObjects(plat::World& world) {
-    for (const char* tag : {"MusicManager", "AudioManager"}) {
-        if (!world.findWithTag(tag)) world.instantiate(*world.templates().get(std::string("audio/") + tag));
-    }
+    findOrMake(world, world.templates().get("audio/MusicManager"));
+    findOrMakeSharedSource(world, world.templates().get("audio/AudioManager"));
 }
 
 void DDOL::awake() {

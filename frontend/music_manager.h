@@ -50,8 +50,14 @@ class MusicManager : public plat::Component {
 
     // The music player of the running game (the object tagged "MusicManager"), or null.
     static MusicManager* find();
-    // Makes the music object ("audio/MusicManager") and the shared sound source
-    // ("audio/AudioManager") from their templates when no object with their tag exists yet.
+    // The music player of the running game; when there is none, one made from `musicTemplate`
+    // with its login music as its clip. Null without either.
+    static MusicManager* findOrMake(plat::World& world, const plat::SceneObject* musicTemplate);
+    // The shared sound source of clicks (the object tagged "AudioManager"); when there is none,
+    // one made from `sourceTemplate`. Null without either.
+    static plat::AudioSource* findOrMakeSharedSource(plat::World& world,
+                                                     const plat::SceneObject* sourceTemplate);
+    // Both, from the content's templates "audio/MusicManager" and "audio/AudioManager".
     static void ensureAudioObjects(plat::World& world);
 };
 

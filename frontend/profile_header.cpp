@@ -1,9 +1,12 @@
 #include "frontend/profile_header.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 #include "frontend/game_status.h"
 #include "model/player_status.h"
+#include "platform/log.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 
@@ -13,6 +16,19 @@ constexpr int kFirstRankedLevel = 3;
 
 void say(plat::Text* t, const std::string& s) {
     if (t) t->text = s;
+}
+
+// What a profile level grants, as a reward row says it.
+std::string profileRewardLine(int level) {
+    const PlayerStatus::ProfileLevelReward r = PlayerStatus::profileLevelReward(level);
+    if (r.unlockTokens > 0) return plat::formatInt(r.unlockTokens) + " Hero Unlock Token";
+    const std::pair<int, const char*> runes[] = {{r.runes.uncommonRunes, "Uncommon"},
+                                                 {r.runes.rareRunes, "Rare"},
+                                                 {r.runes.epicRunes, "Epic"},
+                                                 {r.runes.legendaryRunes, "Legendary"}};
+    for (const auto& [count, rarity] : runes)
+        if (count > 0) return plat::formatInt(count) + " " + rarity + (count == 1 ? " Rune" : " Runes");
+    return "";
 }
 
 void showText(plat::Text* t, bool on) {
@@ -32,6 +48,22 @@ ProfileExperienceBar profileExperienceBar(int level, int experience) {
     const int gained = experience - from;
     const float fill = span > 0 ? static_cast<float>(gained) / static_cast<float>(span) : 1.0f;
     return {plat::formatInt(gained) + "/" + plat::formatInt(span), std::clamp(fill, 0.0f, 1.0f)};
+}
+
+std::string profileDisplayName() {
+    return PlayerStatus::userName.empty() ? "Guest" : PlayerStatus::userName;
+}
+
+void colourReachedLevelRewards(const plat::SceneObject& container, int level) {
+    int rowLevel = 2;
+    for (plat::SceneObject* row : container.children()) {
+        plat::SceneObject* label = row->findChild("Text (2)");
+        if (auto* text = label ? label->getComponent<plat::Text>() : nullptr) {
+            text->color = rowLevel <= level ? plat::Color32{217, 193, 181, 255}.toColor()
+                                            : plat::Color32{74, 67, 67, 255}.toColor();
+        }
+        ++rowLevel;
+    }
 }
 
 void drawProfileHeader(const ProfileHeaderParts& parts, const std::string& name, bool clampDailyGames) {
@@ -60,4 +92,45 @@ void ProfileManager::describe(plat::ClassBuilder<ProfileManager>& b) {
 void ProfileManager::start() {
     drawProfileHeader({profileName.get(), compGames.get(), mmr.get(), profile.get()}, PlayerStatus::userName,
                       false);
+}
+
+void UserProfileDisplay::describe(plat::ClassBuilder<UserProfileDisplay>& b) {
+    GW_FIELDS(b, levelRewardsContainer, profileExperience, profileContainer, profileXP, profileNameOuter,
+              profileNameInner, profileNameGradient, profileLevel);
+    b.method("profileOnClick", &UserProfileDisplay::profileOnClick);
+}
+
+void UserProfileDisplay::start() {
+    drawProfile();
+}
+
+void UserProfileDisplay::profileOnClick() {
+    plat::debugLog("Clicked Profile");
+    drawProfile();
+    if (profileContainer) profileContainer->setActive(true);
+}
+
+void UserProfileDisplay::drawProfile() {
+    const std::string name = profileDisplayName();
+    for (plat::Text* t : {profileNameOuter.get(), profileNameInner.get(), profileNameGradient.get()})
+        say(t, name);
+    const int level = PlayerStatus::level;
+    say(profileLevel.get(), plat::formatInt(level));
+    const ProfileExperienceBar bar = profileExperienceBar(level, PlayerStatus::experience);
+    // At the top level the experience line shows the level itself.
+    const std::optional<int> next =
+        PlayerStatus::experienceForLevel(PlayerStatus::profileLevelArray, level + 1);
+    say(profileXP.get(), next ? plat::formatInt(PlayerStatus::experience) + "/" + plat::formatInt(*next)
+                              : plat::formatInt(level));
+    if (profileExperience) {
+        plat::setTextAt(*profileExperience, "Text", bar.text);
+        if (plat::Image* fill = plat::imageAt(*profileExperience, "Fill")) fill->setFillAmount(bar.fill);
+    }
+    if (!levelRewardsContainer) return;
+    int rowLevel = 2;
+    for (plat::SceneObject* row : levelRewardsContainer->children()) {
+        plat::setTextAt(*row, "Level", "Level " + plat::formatInt(rowLevel));
+        plat::setTextAt(*row, "Text (2)", profileRewardLine(rowLevel++));
+    }
+    colourReachedLevelRewards(*levelRewardsContainer, level);
 }

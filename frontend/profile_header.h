@@ -7,7 +7,12 @@
 // drawProfileHeader instead: the menu redraws after a level-up and names a guest "Guest", which a
 // start-time fill of the same panel would undo a frame later.
 //
-// Tests: tests/frontend/test_profile_header.cpp.
+// UserProfileDisplay is the main menu's profile window: the name, level and experience, and the
+// level rewards the player has reached. The hero window's reward rows are coloured by the same
+// colourReachedLevelRewards.
+//
+// Tests: tests/progression/test_profile_rewards.cpp (the header), tests/frontend/test_main_menu_hub.cpp
+// (the profile window through the pointer).
 #pragma once
 
 #include <string>
@@ -26,6 +31,14 @@ struct ProfileExperienceBar {
     float fill = 0;
 };
 ProfileExperienceBar profileExperienceBar(int level, int experience);
+
+// The name a profile shows: a guest has none and shows "Guest".
+std::string profileDisplayName();
+
+// The rows under `container` stand for the levels 2, 3, 4, ... in child order; each row's text
+// "Text (2)" is coloured as reached (217, 193, 181) once `level` is at least the row's level,
+// else as still to come (74, 67, 67).
+void colourReachedLevelRewards(const plat::SceneObject& container, int level);
 
 // The header's parts, each optional. `panel` has the children "LevelBackground/Text", "XPBar/Text"
 // and "XPBar/Fill".
@@ -50,4 +63,27 @@ class ProfileManager : public plat::Component {
     static void describe(plat::ClassBuilder<ProfileManager>& b);
 
     void start() override;
+};
+
+// The profile window of the main menu, on the profile header that opens it. It draws itself from
+// the player state when it starts and again each time it opens, so a level gained meanwhile (a
+// quest's experience) shows.
+class UserProfileDisplay : public plat::Component {
+    GW_COMPONENT(UserProfileDisplay, plat::Component)
+  public:
+    plat::Ref<plat::SceneObject> levelRewardsContainer;  // one row per level reward, from level 2
+    plat::Ref<plat::SceneObject> profileExperience;      // the bar, with "Text" and "Fill"
+    plat::Ref<plat::SceneObject> profileContainer;       // the window it opens
+    plat::Ref<plat::Text> profileXP;
+    plat::Ref<plat::Text> profileNameOuter, profileNameInner, profileNameGradient;
+    plat::Ref<plat::Text> profileLevel;
+
+    static void describe(plat::ClassBuilder<UserProfileDisplay>& b);
+
+    void start() override;
+    // Logs "Clicked Profile" and opens the window.
+    void profileOnClick();
+
+  private:
+    void drawProfile();
 };

@@ -37,6 +37,7 @@ void registerFrontendComponents() {
     plat::registerComponent<GameTypeManager>();
     plat::registerComponent<MainMenuManager>();
     plat::registerComponent<ProfileManager>();
+    plat::registerComponent<UserProfileDisplay>();
     plat::registerComponent<CompGameManager>();
     plat::registerComponent<LeaderboardsManager>();
     plat::registerComponent<LeaderboardListItem>();

@@ -92,11 +92,15 @@ void ScrollButton::onPointerUp(plat::PointerEvent& e) {
 
 // ---------------------------------------------------------------- click sounds
 
+void playClickSound(plat::AudioSource* source, const plat::AudioClip& clip) {
+    if (!source) return;  // no shared sound source in this run: silent
+    source->clip = clip;
+    source->playOnAwake = false;
+    source->playOneShot(clip);
+}
+
 void ClickSound::PlaySoud() {
-    if (!AudioManager) return;  // no shared sound source in this run: silent
-    AudioManager->clip = sound;
-    AudioManager->playOnAwake = false;
-    AudioManager->playOneShot(sound);
+    playClickSound(AudioManager.get(), sound);
 }
 
 void ClickSound::lateUpdate() {

@@ -75,6 +75,10 @@ class ScrollButton : public plat::Component, public plat::PointerDownHandler, pu
     void onPointerUp(plat::PointerEvent& e) override;
 };
 
+// A click: the source takes the clip (not to play at start) and plays it once over whatever it
+// plays. Silent without a source.
+void playClickSound(plat::AudioSource* source, const plat::AudioClip& clip);
+
 // Plays `sound` once on the shared sound source (the object tagged "AudioManager"), over
 // whatever that source plays. The source is looked up again late in every frame.
 class ClickSound : public plat::Component {
