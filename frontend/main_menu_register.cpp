@@ -1,4 +1,11 @@
 // Registration, guest accounts and guest validation of MainMenuManager (main_menu_manager.h).
+
+// GCC 12 reports a maybe-uninitialized std::function inside libstdc++'s own regex compiler (a
+// false positive in the standard library's code); the password rules are the regexes it builds.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
 #include <cctype>
 #include <cstdint>
 #include <optional>
