@@ -15,6 +15,7 @@
 #include "model/opponent_status.h"
 #include "model/player_status.h"
 #include "platform/services.h"
+#include "platform/text.h"
 #include "platform/world.h"
 
 namespace {
@@ -52,6 +53,13 @@ void placeOpponents(plat::World& world, const std::vector<std::string>& names, i
     }
 }
 
+// A level the campaign does not hold would leave team 2 empty and hand the player a win.
+void requireLevel(plat::World& world, int level) {
+    const plat::SceneObject* container = world.find("LevelContainer");
+    if (!container || !container->findChild("Level" + plat::formatInt(level)))
+        throw std::runtime_error("the campaign has no level " + plat::formatInt(level));
+}
+
 }  // namespace
 
 HeadlessBattles::HeadlessBattles(plat::World& world) : world_(world), run_(world) {
@@ -69,8 +77,14 @@ BattleOutcome HeadlessBattles::play(std::uint64_t seed, const HeadlessBattleOpti
         opponents = drawThree(options.heroesOnly ? loadHeroRoster(world_.templates())
                                                  : loadUnitRoster(world_.templates()));
     preparePracticeBattle(world_.templates(), party, options.level);
+    std::vector<GlyphwrightData>& heroes = PlayerStatus::allGlyphwrightData.allGlyphwrightData;
+    for (std::size_t i = 0; i < options.partyLevels.size() && i < heroes.size(); ++i)
+        heroes[i].level = options.partyLevels[i];
     PlayerStatus::userName = "Runner";
-    if (options.tutorial) {
+    if (options.campaignLevel > 0) {
+        opponents.clear();
+        LevelManager::level = options.campaignLevel;
+    } else if (options.tutorial) {
         opponents.clear();
         LevelManager::level.reset();
         LevelManager::tutorial = true;
@@ -84,8 +98,10 @@ BattleOutcome HeadlessBattles::play(std::uint64_t seed, const HeadlessBattleOpti
 
     const std::int64_t startNanos = world_.timeNanos();
     const long long startFrame = world_.frameCount();
-    world_.loadScene(options.tutorial ? "TutorialBattle" : opponents.empty() ? "Battle" : "Campaign");
+    const bool campaign = options.campaignLevel > 0 || !opponents.empty();
+    world_.loadScene(options.tutorial ? "TutorialBattle" : campaign ? "Campaign" : "Battle");
     if (!opponents.empty()) placeOpponents(world_, opponents, options.level);
+    if (options.campaignLevel > 0) requireLevel(world_, options.campaignLevel);
     plat::SceneObject* battleObject = world_.find("BattleManager");
     BattleManager* battle = battleObject ? battleObject->getComponent<BattleManager>() : nullptr;
     if (!battle) throw std::runtime_error("the scene has no battle controller");

@@ -32,6 +32,9 @@ class BattleManager;
 struct HeadlessBattleOptions {
     std::vector<std::string> party;  // display names of team 1; empty: the roster's first three
     int level = 5;                   // profile and hero level of team 1
+    // Hero levels of team 1 in party order, for a party whose heroes joined at different times; a
+    // hero without one is at `level`.
+    std::vector<int> partyLevels;
     // Display names of roster units (campaign creatures too) for team 2 at `level`, placed as a
     // campaign level places its opponents; empty: drawn as any practice battle draws them.
     std::vector<std::string> opponents;
@@ -45,6 +48,9 @@ struct HeadlessBattleOptions {
     // at `level` and no experience yet, so the first battle's opening hand and panels apply
     // (`opponents` and `roster` are not used).
     bool tutorial = false;
+    // A campaign level as the game sets it up (1, 2, ...): the scene "Campaign" with that level's
+    // own opponents at their own levels (`opponents` and `roster` are not used); 0: none.
+    int campaignLevel = 0;
     std::vector<std::string> teamOne{"strike"};
     std::vector<std::string> teamTwo{"strike"};
     int maxTurns = 1000;
@@ -85,7 +91,8 @@ class HeadlessBattles {
 
     // Plays one practice battle with this seed to its end (or to options.maxTurns). Throws
     // plat::ContentError when the roster or the scene does not load, std::runtime_error when the
-    // scene has no battle controller or an opponent is not in the roster.
+    // scene has no battle controller, an opponent is not in the roster or the campaign has no
+    // such level.
     BattleOutcome play(std::uint64_t seed, const HeadlessBattleOptions& options);
 
     plat::World& world() { return world_; }

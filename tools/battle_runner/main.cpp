@@ -1,7 +1,7 @@
 // battle_runner: plays practice battles headless on the virtual clock and reports the outcome.
 //
 //   battle_runner [--seed N] [--battles N] [--level L] [--party "Assassin,Priest,Blood Knight"]
-//                 [--opponents "Imp,Griffin,Templar"] [--roster] [--tutorial]
+//                 [--opponents "Imp,Griffin,Templar"] [--roster] [--tutorial] [--campaign N]
 //                 [--team1 LIST] [--team2 LIST] [--max-turns N] [--step-every-frame] [--screen]
 //                 [--balance] [--verbose]
 //
@@ -12,7 +12,9 @@
 // seed instead: three heroes for team 1 and three units of the whole roster for team 2 (a named
 // --party or --opponents still wins). --tutorial plays a new player's first battle instead: the
 // tutorial scene's own opponents, the party (default: Assassin) at level L (default 1) with no
-// experience.
+// experience. --campaign N plays campaign level N as the game sets it up: the level's own opponents
+// at their own levels, the party at level L (default 1). A party member written "Priest:3" is at
+// its own hero level 3 (the profile stays at L), as heroes that joined at different times are.
 // Each side plays a decision list, one entry per turn, cycling:
 //   strike   the first affordable offensive card of the hand at the first living enemy; with
 //            none, the first card is discarded once and the hand looked at again
@@ -27,7 +29,8 @@
 // --step-every-frame steps every 1/64 s frame instead, as the window does, for the same result.
 // The battle screen keeps only what the rules read (no card rows, initiative frames or floating
 // texts); --screen builds all of it, again for the same result.
-// After several battles the summary gives the win split, battles per second of CPU time, the
+// After several battles the summary gives the win split, the wins by the number of the player's
+// units left standing (a campaign level's stars, one more on level 1), battles per second of CPU time, the
 // turn counts (min, median, max) and every battle that stopped at the turn cap, hit the battle's
 // stall guard (a decision list that left its turn open) or ended a turn twice; the runner exits
 // with 3 when there was any. --balance plays --battles N seeded 3-versus-3 battles of parties
@@ -96,12 +99,37 @@ bool validDecision(const std::string& d) {
         stderr,
         "battle_runner: %s\n"
         "usage: battle_runner [--seed N] [--battles N] [--level L] [--party \"A,B,C\"]\n"
-        "                     [--opponents \"A,B,C\"] [--roster] [--tutorial] [--team1 LIST]\n"
+        "                     [--opponents \"A,B,C\"] [--roster] [--tutorial] [--campaign N] [--team1 LIST]\n"
         "                     [--team2 LIST] [--max-turns N] [--step-every-frame] [--screen] [--balance]\n"
         "                     [--verbose]\n"
         "  LIST: comma-separated strike | cardN | end, one per turn, cycling; or ai\n",
         problem.c_str());
     std::exit(2);
+}
+
+// "Priest:3" names a hero at its own level: the name stays in the party, the level goes to
+// partyLevels (a hero named without one is at --level, written here as 0 and filled in later).
+void partyLevels(HeadlessBattleOptions& battle) {
+    battle.partyLevels.clear();
+    bool any = false;
+    for (std::string& item : battle.party) {
+        const std::size_t colon = item.rfind(':');
+        int level = 0;
+        if (colon != std::string::npos) {
+            const std::string digits = item.substr(colon + 1);
+            char* end = nullptr;
+            errno = 0;
+            const long n = std::strtol(digits.c_str(), &end, 10);
+            if (digits.empty() || *end != '\0' || errno == ERANGE || n < 1 || n > 20)
+                usage("a hero level must lie in 1..20: " + item);
+            level = static_cast<int>(n);
+            item.erase(colon);
+            item.erase(item.find_last_not_of(' ') + 1);
+            any = true;
+        }
+        battle.partyLevels.push_back(level);
+    }
+    if (!any) battle.partyLevels.clear();
 }
 
 Options parse(int argc, char** argv) {
@@ -146,6 +174,7 @@ Options parse(int argc, char** argv) {
             o.battle.party = splitList(value(i));
             if (o.battle.party.empty() || o.battle.party.size() > 3)
                 usage("--party names one to three heroes");
+            partyLevels(o.battle);
         } else if (a == "--opponents") {
             o.battle.opponents = splitList(value(i));
             if (o.battle.opponents.empty() || o.battle.opponents.size() > 3)
@@ -154,6 +183,8 @@ Options parse(int argc, char** argv) {
             o.battle.roster = true;
         } else if (a == "--tutorial") {
             o.battle.tutorial = true;
+        } else if (a == "--campaign") {
+            o.battle.campaignLevel = static_cast<int>(number(i, 1, 1000));
         } else if (a == "--team1") {
             o.battle.teamOne = decisions(i);
         } else if (a == "--team2") {
@@ -175,6 +206,14 @@ Options parse(int argc, char** argv) {
     // A new account's first hero, as the account load grants it.
     if (o.battle.tutorial && o.battle.party.empty()) o.battle.party = {"Assassin"};
     if (o.battle.tutorial && !levelGiven) o.battle.level = 1;
+    if (o.battle.campaignLevel > 0 &&
+        (o.battle.tutorial || !o.battle.opponents.empty() || o.battle.roster || o.balance))
+        usage(
+            "--campaign plays the level's own opponents: no --tutorial, --opponents, --roster or --balance");
+    if (o.battle.campaignLevel > 0 && !levelGiven) o.battle.level = 1;
+    for (int& level : o.battle.partyLevels) {
+        if (level == 0) level = o.battle.level;
+    }
     if (o.balance) {
         o.battle.roster = o.battle.heroesOnly = true;
         o.battle.teamOne = o.battle.teamTwo = {"ai"};
@@ -240,9 +279,15 @@ struct Tally {
     };
     std::map<std::string, Hero> heroes;
     std::map<std::string, long long> abilities;
+    // Wins by the player's units still standing at the end (a campaign level's stars).
+    std::map<int, long long> standingAtWin;
 
     void add(const BattleOutcome& b, int stallGuards) {
         if (b.finished) (b.playerWon ? wins : losses)++;
+        if (b.finished && b.playerWon)
+            ++standingAtWin[static_cast<int>(
+                std::count_if(b.units.begin(), b.units.end(),
+                              [](const UnitOutcome& u) { return u.team == 1 && !u.fallen; }))];
         turns.push_back(b.turns);
         const std::string seed = "seed " + plat::formatInt(static_cast<long long>(b.seed)) + ": ";
         if (!b.finished)
@@ -274,6 +319,12 @@ void printSummary(const Tally& t, double cpuMs) {
     const long long n = static_cast<long long>(t.turns.size());
     std::printf("Battles: %lld, Player wins: %lld, Opponent wins: %lld, unfinished: %lld\n", n, t.wins,
                 t.losses, n - t.wins - t.losses);
+    if (!t.standingAtWin.empty()) {
+        std::string line;
+        for (const auto& [standing, n] : t.standingAtWin)
+            line += (line.empty() ? "" : ", ") + plat::formatInt(standing) + ": " + plat::formatInt(n);
+        std::printf("Player units standing at a win: %s\n", line.c_str());
+    }
     std::printf("Battles per CPU second: %.1f\n", cpuMs > 0 ? 1000.0 * static_cast<double>(n) / cpuMs : 0.0);
     std::vector<int> turns = t.turns;
     std::sort(turns.begin(), turns.end());
