@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "battle/battle_manager.h"
 #include "battle/register.h"
 #include "frontend/register.h"
+#include "model/glyphwright.h"
 #include "model/level_manager.h"
 #include "model/player_status.h"
 #include "model/register.h"
@@ -102,9 +104,17 @@ TEST_F(CampaignMap, TheRealCampaignHasTwoWindowsOfTenLevelsWithBosses) {
             EXPECT_FALSE(l.opponenets.empty());
             EXPECT_FALSE(l.description.empty());
             EXPECT_EQ(b->findChild("BossIcon")->activeSelf(), id % 5 == 0) << id;
-            // Every level has its battle among the campaign's levels.
-            EXPECT_NE(w.templates().get("levels/Campaign")->findChild("Level" + std::to_string(id)), nullptr)
-                << id;
+            // Every level has its battle among the campaign's levels, and the panel's portraits are
+            // the units that battle places, in order.
+            const plat::SceneObject* battle =
+                w.templates().get("levels/Campaign")->findChild("Level" + std::to_string(id));
+            ASSERT_NE(battle, nullptr) << id;
+            std::vector<std::string> portraits, placed;
+            for (const auto& o : l.opponenets)
+                portraits.push_back(o->getComponent<Glyphwright>()->displayName);
+            for (const plat::SceneObject* u : battle->children())
+                placed.push_back(u->getComponent<Glyphwright>()->displayName);
+            EXPECT_EQ(portraits, placed) << id;
             ++id;
         }
     }
@@ -155,8 +165,8 @@ TEST_F(CampaignMap, ChoosingALevelPublishesItAndTheBattleButtonFollowsTheRules) 
     EXPECT_TRUE(canBattle()) << "level 2 may be replayed";
     EXPECT_TRUE(level(2).prestigeDifficultyContainer->activeSelf());
     EXPECT_FALSE(level(2).lockedPrestigeDifficultyContainer->activeSelf());
-    EXPECT_EQ(level(2).titleText->text, "Knights of the Old Road");
-    EXPECT_EQ(level(2).opponentsContainer->children().size(), 3u);
+    EXPECT_EQ(level(2).titleText->text, "The Imp Returns");
+    EXPECT_EQ(level(2).opponentsContainer->children().size(), 2u);
     choose(3);
     EXPECT_FALSE(canBattle()) << "level 2 has one star";
     EXPECT_FALSE(level(3).prestigeDifficultyContainer->activeSelf());

@@ -30,9 +30,9 @@
 // The battle screen keeps only what the rules read (no card rows, initiative frames or floating
 // texts); --screen builds all of it, again for the same result.
 // After several battles the summary gives the win split, the wins by the number of the player's
-// units left standing (a campaign level's stars, one more on level 1), battles per second of CPU time, the
-// turn counts (min, median, max) and every battle that stopped at the turn cap, hit the battle's
-// stall guard (a decision list that left its turn open) or ended a turn twice; the runner exits
+// units left standing (a campaign level's stars, one more on level 1), battles per second of CPU
+// time, the turn counts (min, median, max) and every battle that stopped at the turn cap, hit the
+// battle's stall guard (a decision list that left its turn open) or ended a turn twice; the runner exits
 // with 3 when there was any. --balance plays --battles N seeded 3-versus-3 battles of parties
 // drawn from the collectable heroes (both sides, each unit by its own list) and adds each hero's
 // battles and win rate and each ability's times played.

@@ -32,7 +32,12 @@ expect 2 "--max-turns must lie in 1..1000000: 0" --max-turns 0
 expect 2 "not a whole number: 5x" --level 5x
 expect 2 "unknown decision: card4" --team1 card4
 expect 2 "unknown argument: --Seed" --Seed 3
+expect 2 "a hero level must lie in 1..20: Priest:21" --party "Assassin,Priest:21"
+expect 2 "--campaign plays the level's own opponents" --campaign 1 --tutorial
+expect 1 "the campaign has no level 999" --campaign 999
 expect 0 "Winner: " --seed 3 --party "Assassin, Priest,Blood Knight"
+# A campaign level fields its own opponents; a hero keeps its own level.
+expect 0 "Opponent: Imp" --seed 3 --campaign 1 --party "Assassin:2"
 # A battle stopped at the turn cap fails the run and is named in the summary.
 expect 3 "seed 4: stopped at the turn cap (2)" --seed 3 --battles 2 --max-turns 2
 expect 0 "Stopped or stalled: none" --seed 3 --battles 2
