@@ -217,7 +217,7 @@ INSTANTIATE_TEST_SUITE_P(Collections, ArenaWithoutParty, ::testing::ValuesIn(noP
 
 TEST_F(PartyAssembly, CampaignLevelTakesItsPlacedUnitsRaisedByThePrestigeStep) {
     makeScene("Campaign");
-    LevelManager::level = 2;
+    LevelManager::level = 3;
     LevelManager::difficultyMultiplier = 3.7;  // the whole step counts
     plat::SceneObject* container = w.find("LevelContainer");
     // A "Tutorial" child of the same container is taken too.
@@ -227,7 +227,7 @@ TEST_F(PartyAssembly, CampaignLevelTakesItsPlacedUnitsRaisedByThePrestigeStep) {
     extra->getComponent<Glyphwright>()->level = 1;
     std::vector<plat::Vec3> placedAt;
     std::vector<int> sceneLevels;
-    for (plat::SceneObject* u : container->findChild("Level2")->children()) {
+    for (plat::SceneObject* u : container->findChild("Level3")->children()) {
         placedAt.push_back(u->position());
         sceneLevels.push_back(u->getComponent<Glyphwright>()->level);
     }
@@ -238,10 +238,10 @@ TEST_F(PartyAssembly, CampaignLevelTakesItsPlacedUnitsRaisedByThePrestigeStep) {
 
     const auto& units = side("Opponent");
     ASSERT_EQ(units.size(), 4u);
-    EXPECT_TRUE(container->findChild("Level2")->activeSelf());
+    EXPECT_TRUE(container->findChild("Level3")->activeSelf());
     EXPECT_TRUE(tutorial->activeSelf());
     EXPECT_FALSE(container->findChild("Level1")->activeSelf());
-    EXPECT_FALSE(container->findChild("Level3")->activeSelf());
+    EXPECT_FALSE(container->findChild("Level2")->activeSelf());
     for (std::size_t i = 0; i < units.size(); ++i) {
         const Glyphwright& g = unitOf(units[i]);
         EXPECT_EQ(g.teamNumber, 2);
