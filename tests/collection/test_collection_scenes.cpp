@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "collection/deck_buttons.h"
 #include "collection/deck_manager.h"
@@ -11,8 +12,10 @@
 #include "collection/scenes.h"
 #include "frontend/game_status.h"
 #include "model/player_status.h"
+#include "platform/camera.h"
 #include "platform/runner.h"
 #include "platform/services.h"
+#include "platform/sprite.h"
 #include "platform/ui.h"
 #include "platform/web_fake.h"
 #include "platform/world.h"
@@ -190,4 +193,33 @@ TEST_F(CollectionScenes, ALongAbilityListScrollsInsideTheHeroWindow) {
     open("Assassin");
     EXPECT_EQ(view->scrollPosition().y, 0);
     EXPECT_TRUE(pressable(list.children().front()));
+}
+
+// The party's figures stand in the world in front of the backdrop, and no screen graphic is
+// drawn over them (the screen's UI is drawn after the world).
+TEST_F(CollectionScenes, ThePartyFiguresAreDrawnWithNothingOverThem) {
+    PlayerStatus::allGlyphwrightData.allGlyphwrightData = {hero("Priest", 7, 1), hero("Assassin", 3, 2)};
+    w.loadScene("ManageDeck");
+    runner.step(2);
+    DeckManager* screen = plat::find("DeckManager")->getComponent<DeckManager>();
+    const plat::Camera* camera = plat::Camera::main(w);
+    ASSERT_NE(camera, nullptr);
+    const std::vector<plat::UIDrawItem> ui = plat::uiDrawList(w);
+    for (const auto& figure : {screen->glyphwrightAnimator1, screen->glyphwrightAnimator2}) {
+        SCOPED_TRACE(figure->name);
+        const auto* sprite = figure->findChild("Sprite")->getComponent<plat::SpriteRenderer>();
+        ASSERT_TRUE(sprite->enabled);
+        EXPECT_TRUE(sprite->sprite.valid());
+        const plat::Vec2 at = camera->worldToScreenPoint(sprite->gameObject().position());
+        for (const plat::UIDrawItem& item : ui) {
+            if (item.rect.contains(at) && item.clip.contains(at) && item.alpha * item.graphic->color.a > 0)
+                ADD_FAILURE() << item.graphic->gameObject().name << " is drawn over the figure";
+        }
+        // Something of the world lies behind it.
+        bool backdrop = false;
+        for (const plat::SpriteRenderer* r : w.findObjectsOfType<plat::SpriteRenderer>())
+            backdrop =
+                backdrop || (r->enabled && r->sprite.valid() && r->sortingOrder < sprite->sortingOrder);
+        EXPECT_TRUE(backdrop);
+    }
 }
