@@ -15,6 +15,7 @@
 #include "model/opponent_status.h"
 #include "model/player_status.h"
 #include "platform/services.h"
+#include "platform/templates.h"
 #include "platform/text.h"
 #include "platform/world.h"
 
@@ -60,10 +61,34 @@ void requireLevel(plat::World& world, int level) {
         throw std::runtime_error("the campaign has no level " + plat::formatInt(level));
 }
 
+// The battle screen's parts that only show the battle's state and that the rules never read
+// back: left out of a battle played without its screen, so they are neither built nor torn
+// down, nor walked in every frame. The unit frames, card rows, combat log and field layer stay.
+constexpr const char* kShownOnlyScreenParts[] = {
+    "InitiativeTrack", "CountdownPanel",     "MatchTimer", "TurnCounter",  "BattleClarityBar", "EndTurn",
+    "AutoCombat",      "AbilityDescription", "Options",    "InputBlocker", "GameEnd"};
+
 }  // namespace
 
 HeadlessBattles::HeadlessBattles(plat::World& world) : world_(world), run_(world) {
     registerBattleScenes(world_);
+    // The scenes a battle is played in, built without the screen's shown-only parts unless the
+    // battle asks for its screen.
+    for (const char* scene : {"Battle", "TutorialBattle", "Campaign"}) {
+        world_.registerScene(scene, [this, key = std::string("scenes/") + scene](plat::World& w) {
+            const plat::SceneObject& tree = *w.templates().get(key);
+            const UIManager* screen = tree.getComponentInChildren<UIManager>(true);
+            if (withScreen_ || !screen) {
+                w.instantiate(tree);
+                return;
+            }
+            std::vector<const plat::SceneObject*> leftOut;
+            for (const char* part : kShownOnlyScreenParts) {
+                if (const plat::SceneObject* o = screen->gameObject().findChild(part)) leftOut.push_back(o);
+            }
+            w.instantiateWithout(tree, leftOut);
+        });
+    }
 }
 
 BattleOutcome HeadlessBattles::play(std::uint64_t seed, const HeadlessBattleOptions& options) {
@@ -98,6 +123,7 @@ BattleOutcome HeadlessBattles::play(std::uint64_t seed, const HeadlessBattleOpti
 
     const std::int64_t startNanos = world_.timeNanos();
     const long long startFrame = world_.frameCount();
+    withScreen_ = options.screen;
     const bool campaign = options.campaignLevel > 0 || !opponents.empty();
     world_.loadScene(options.tutorial ? "TutorialBattle" : campaign ? "Campaign" : "Battle");
     if (!opponents.empty()) placeOpponents(world_, opponents, options.level);

@@ -56,7 +56,10 @@ struct HeadlessBattleOptions {
     int maxTurns = 1000;
     bool stepEveryFrame = false;
     // Off: the battle is played without the screen's card rows, initiative frames and floating
-    // texts, which the rules never read (UIManager::headless); the outcome is the same.
+    // texts (UIManager::headless), and its scene without the screen's panels and labels that
+    // only show the state (the initiative track, the countdown, the clocks, the turn buttons,
+    // the card description, the options and the end panel); the rules never read them, so the
+    // outcome is the same.
     bool screen = false;
 };
 
@@ -100,4 +103,5 @@ class HeadlessBattles {
   private:
     plat::World& world_;
     plat::HeadlessRunner run_;
+    bool withScreen_ = false;  // the battle being loaded asked for its whole screen
 };

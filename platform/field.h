@@ -35,12 +35,17 @@ namespace plat {
 class Lifetime;
 class SceneObject;
 
-// Where copied references should point: original object or component -> its copy.
+// Where copied references should point: original object or component -> its copy, or null for
+// one left out of the copy (a reference to it then reads as none).
 struct RefRemap {
     std::unordered_map<const Lifetime*, Lifetime*> map;
     Lifetime* lookup(const Lifetime* original) const {
         auto it = map.find(original);
         return it == map.end() ? nullptr : it->second;
+    }
+    bool leftOut(const Lifetime* original) const {
+        auto it = map.find(original);
+        return it != map.end() && !it->second;
     }
 };
 

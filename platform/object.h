@@ -443,14 +443,15 @@ struct FieldTraits<Ref<T>> {
             d.reset();
             return;
         }
-        if (Lifetime* mapped = remap.lookup(s.get())) {
-            if constexpr (std::is_same_v<T, SceneObject>) {
-                d = Ref<T>(static_cast<SceneObject*>(mapped));
-            } else {
-                d = Ref<T>(componentAs<T>(static_cast<Component*>(mapped)));
-            }
+        auto it = remap.map.find(s.get());
+        if (it == remap.map.end()) {
+            d = s;  // outside the copied tree
+        } else if (!it->second) {
+            d.reset();  // left out of the copy
+        } else if constexpr (std::is_same_v<T, SceneObject>) {
+            d = Ref<T>(static_cast<SceneObject*>(it->second));
         } else {
-            d = s;
+            d = Ref<T>(componentAs<T>(static_cast<Component*>(it->second)));
         }
     }
 };

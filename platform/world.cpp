@@ -114,13 +114,24 @@ SceneObject* World::copyTree(const SceneObject& src, SceneObject* parent, RefRem
         comps.emplace_back(c.get(), raw);
     }
     for (const SceneObject* ch : src.children_) {
-        if (!ch->markedForDestroy_) copyTree(*ch, o, remap, comps);
+        if (!ch->markedForDestroy_ && !remap.leftOut(ch)) copyTree(*ch, o, remap, comps);
     }
     return o;
 }
 
-SceneObject* World::copyWithRemap(const SceneObject& original, SceneObject* parent) {
+SceneObject* World::copyWithRemap(const SceneObject& original, SceneObject* parent,
+                                  const std::vector<const SceneObject*>* leftOut) {
     RefRemap remap;
+    if (leftOut) {
+        for (const SceneObject* o : *leftOut) {
+            if (o == &original) throw std::logic_error("cannot leave out the root of a copy");
+            o->visit(true, [&](const SceneObject& part) {
+                remap.map[&part] = nullptr;
+                for (const auto& c : part.components_) remap.map[c.get()] = nullptr;
+                return true;
+            });
+        }
+    }
     std::vector<std::pair<const Component*, Component*>> comps;
     ++copying_;  // no awake until the whole tree and its references exist
     try {
@@ -140,6 +151,13 @@ SceneObject* World::copyWithRemap(const SceneObject& original, SceneObject* pare
 
 SceneObject* World::instantiate(const SceneObject& original, SceneObject* parent) {
     SceneObject* root = copyWithRemap(original, parent);
+    if (root->activeInHierarchy()) awakeTree(*root);
+    return root;
+}
+
+SceneObject* World::instantiateWithout(const SceneObject& original,
+                                       const std::vector<const SceneObject*>& leftOut) {
+    SceneObject* root = copyWithRemap(original, nullptr, &leftOut);
     if (root->activeInHierarchy()) awakeTree(*root);
     return root;
 }

@@ -68,6 +68,10 @@ class World {
     // inside the copied tree point at the copies; references to anything else are kept.
     SceneObject* instantiate(const SceneObject& original, SceneObject* parent = nullptr);
     SceneObject* instantiate(const SceneObject& original, Vec3 position, SceneObject* parent = nullptr);
+    // As instantiate, without the listed objects of the original's tree and everything below
+    // them; references to what was left out read as none in the copy.
+    SceneObject* instantiateWithout(const SceneObject& original,
+                                    const std::vector<const SceneObject*>& leftOut);
     void destroy(SceneObject* o);                       // at the end of this frame
     void destroy(SceneObject* o, double delaySeconds);  // at the end of the first frame after the delay
     void destroy(Component* c);
@@ -143,7 +147,8 @@ class World {
     friend class SceneObject;
     friend class TemplateLibrary;
     SceneObject* newObject(std::string name, bool isTemplate);
-    SceneObject* copyWithRemap(const SceneObject& original, SceneObject* parent);
+    SceneObject* copyWithRemap(const SceneObject& original, SceneObject* parent,
+                               const std::vector<const SceneObject*>* leftOut = nullptr);
     SceneObject* copyTree(const SceneObject& src, SceneObject* parent, RefRemap& remap,
                           std::vector<std::pair<const Component*, Component*>>& comps);
     void callEach(ComponentList& list, const char* what, void (Component::*fn)());

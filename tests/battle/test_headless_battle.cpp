@@ -15,6 +15,7 @@ namespace {
 struct BattleCase {
     std::uint64_t seed;
     std::vector<std::string> teamOne, teamTwo;
+    bool roster = false;  // both sides drawn from the roster, team 2 placed in the campaign scene
 };
 
 std::string describe(const BattleOutcome& b) {
@@ -34,6 +35,7 @@ BattleOutcome playAlone(const BattleCase& c, bool stepEveryFrame, bool screen) {
     HeadlessBattleOptions options;
     options.teamOne = c.teamOne;
     options.teamTwo = c.teamTwo;
+    options.roster = c.roster;
     options.stepEveryFrame = stepEveryFrame;
     options.screen = screen;
     return battles.play(c.seed, options);
@@ -74,6 +76,8 @@ const BattleCase kBattles[] = {
     {7, {"strike"}, {"strike"}},
     {3, {"card1", "strike"}, {"card0", "strike", "end"}},
     {5, {"card1", "strike"}, {"card0", "strike", "end"}},
+    {6, {"strike"}, {"ai"}},
+    {8, {"strike"}, {"ai"}, true},
 };
 INSTANTIATE_TEST_SUITE_P(Seeds, HeadlessBattle, ::testing::ValuesIn(kBattles),
                          [](const auto& info) { return "Seed" + std::to_string(info.param.seed); });

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -189,6 +190,31 @@ TEST_F(TemplatesFixture, TwoLiveCopiesEachPointAtTheirOwnTreeAndShareExternalTem
     world.stepFrame(plat::HeadlessRunner::kDefaultStep);
     EXPECT_EQ(b->getComponent<TplUnit>()->frame.get(), b->findChild("Frame"));
     EXPECT_EQ(b->getComponent<TplUnit>()->abilities[0].get(), backstab);
+}
+
+// A copy can leave parts of the tree out: they are not made, and references to them (or to
+// their components, or inside lists and records) read as none; everything else is copied.
+TEST_F(TemplatesFixture, ACopyWithoutAPartLeavesItOutAndReferencesToItReadAsNone) {
+    SceneObject* tmpl = lib.loadFromText("test/Unit", kUnit);
+    SceneObject* copy = world.instantiateWithout(*tmpl, {tmpl->findChild("Frame")});
+    EXPECT_EQ(g_awakes, 1);
+    EXPECT_EQ(world.objectCount(), 3u);  // the unit, its timer and the timer's icon
+    EXPECT_EQ(copy->findChild("Frame"), nullptr);
+    auto* unit = copy->getComponent<TplUnit>();
+    ASSERT_NE(unit, nullptr);
+    EXPECT_EQ(unit->self.get(), copy);
+    EXPECT_FALSE(unit->frame);
+    EXPECT_FALSE(unit->bar);
+    ASSERT_EQ(unit->abilities.size(), 3u);
+    EXPECT_EQ(unit->abilities[0].get(), lib.get("test/Backstab"));
+    EXPECT_FALSE(unit->abilities[1]);
+    EXPECT_FALSE(unit->slots[0].where);
+    SceneObject* timer = copy->findChild("Timer");
+    ASSERT_NE(timer, nullptr);
+    EXPECT_EQ(timer->getComponent<TplBar>()->anchor.get(), timer->findChild("Icon"));
+    // The template keeps the part, and the root cannot be left out.
+    EXPECT_EQ(tmpl->getComponent<TplUnit>()->frame.get(), tmpl->findChild("Frame"));
+    EXPECT_THROW(world.instantiateWithout(*tmpl, {tmpl}), std::logic_error);
 }
 
 TEST_F(TemplatesFixture, KeysNamesAndRepeatedComponentTypes) {

@@ -28,7 +28,8 @@
 // is parsed once for all of them. The clock jumps over frames in which nothing falls due;
 // --step-every-frame steps every 1/64 s frame instead, as the window does, for the same result.
 // The battle screen keeps only what the rules read (no card rows, initiative frames or floating
-// texts); --screen builds all of it, again for the same result.
+// texts, and none of the panels and labels that only show the state); --screen builds all of
+// it, again for the same result.
 // After several battles the summary gives the win split, the wins by the number of the player's
 // units left standing (a campaign level's stars, one more on level 1), battles per second of CPU
 // time, the turn counts (min, median, max) and every battle that stopped at the turn cap, hit the
