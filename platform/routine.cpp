@@ -11,6 +11,20 @@ namespace {
 const std::shared_ptr<RoutineState>& stateOf(Routine::Handle h) {
     return h.promise().state;
 }
+const std::shared_ptr<RoutineState>& stateOf(std::coroutine_handle<> h) {
+    return Routine::Handle::from_address(h.address()).promise().state;
+}
+
+// Entries this far ahead in a pass have their state and frame fetched while earlier ones resume.
+constexpr std::size_t kFetchAhead = 8;
+template <class Entry>
+void fetchAhead(const std::vector<Entry>& queue, std::size_t at) {
+    if (at + kFetchAhead < queue.size()) {
+        const Entry& e = queue[at + kFetchAhead];
+        __builtin_prefetch(e.state, 1);
+        __builtin_prefetch(e.frame);
+    }
+}
 
 void markSuspended(RoutineState& s, WaitKind kind) {
     s.wait = kind;
@@ -26,29 +40,29 @@ constexpr auto startedLater = [](const auto& a, const auto& b) { return a.order 
 }  // namespace
 
 void WaitSeconds::await_suspend(Routine::Handle h) const {
-    const auto& s = stateOf(h);
-    markSuspended(*s, WaitKind::Seconds);
-    s->wakeAt = s->world->timeNanos() + World::secondsToNanos(seconds);
-    s->world->routines().suspended(s);
+    RoutineState& s = *stateOf(h);
+    markSuspended(s, WaitKind::Seconds);
+    s.wakeAt = s.world->timeNanos() + World::secondsToNanos(seconds);
+    s.world->routines().suspended(s);
 }
 
 void WaitNextFrame::await_suspend(Routine::Handle h) const {
-    const auto& s = stateOf(h);
-    markSuspended(*s, WaitKind::NextFrame);
-    s->world->routines().suspended(s);
+    RoutineState& s = *stateOf(h);
+    markSuspended(s, WaitKind::NextFrame);
+    s.world->routines().suspended(s);
 }
 
 void WaitEndOfFrame::await_suspend(Routine::Handle h) const {
-    const auto& s = stateOf(h);
-    markSuspended(*s, WaitKind::EndOfFrame);
-    s->world->routines().suspended(s);
+    RoutineState& s = *stateOf(h);
+    markSuspended(s, WaitKind::EndOfFrame);
+    s.world->routines().suspended(s);
 }
 
 void WaitUntil::await_suspend(Routine::Handle h) const {
-    const auto& s = stateOf(h);
-    markSuspended(*s, WaitKind::Condition);
-    s->condition = condition;
-    s->world->routines().suspended(s);
+    RoutineState& s = *stateOf(h);
+    markSuspended(s, WaitKind::Condition);
+    s.condition = condition;
+    s.world->routines().suspended(s);
 }
 
 void WaitRoutine::await_suspend(Routine::Handle h) const {
@@ -96,20 +110,31 @@ RoutineHandle RoutineScheduler::start(Component& owner, Routine r) {
         return RoutineHandle(s);
     }
     auto& mine = byOwner_[&owner];
-    // Finished routines leave an owner's list in batches, so the list stays near its live size.
+    // Finished routines leave an owner's list in batches, so the list stays near its live size;
+    // one that a queue entry still points at stays until the entry is dropped.
     if (mine.size() >= 16 && (mine.size() & (mine.size() - 1)) == 0)
-        std::erase_if(mine, [](const auto& r) { return r->done; });
+        std::erase_if(mine, [](const auto& r) { return r->done && r->queued == 0; });
     mine.push_back(s);
     ++live_;
-    resume(s);
+    resume(*s);
     return RoutineHandle(s);
 }
 
-void RoutineScheduler::suspended(const std::shared_ptr<RoutineState>& s) {
-    Queued q{s->order, s->stamp, s->wakeAt, s};
-    switch (s->wait) {
+void RoutineScheduler::enqueue(std::vector<Queued>& queue, RoutineState& s) {
+    queue.push_back({s.order, s.stamp, s.wakeAt, &s, s.handle.address()});
+    ++s.queued;
+}
+
+void RoutineScheduler::release(RoutineState& s) {
+    if (--s.queued == 0 && s.keepAlive && !s.running) {
+        const std::shared_ptr<RoutineState> last = std::move(s.keepAlive);
+    }
+}
+
+void RoutineScheduler::suspended(RoutineState& s) {
+    switch (s.wait) {
         case WaitKind::Seconds:
-            timers_.push_back(std::move(q));
+            enqueue(timers_, s);
             std::push_heap(timers_.begin(), timers_.end(), wakesLater);
             break;
         case WaitKind::NextFrame:
@@ -117,14 +142,14 @@ void RoutineScheduler::suspended(const std::shared_ptr<RoutineState>& s) {
         case WaitKind::Ready:
             // A waiter set going during the after-update pass, behind the routine being
             // resumed, is still reached by that pass.
-            if (passQueue_ && s->wait == WaitKind::Ready && s->order > passCursor_ && s->order < passLimit_) {
-                passQueue_->push_back(q);
+            if (passQueue_ && s.wait == WaitKind::Ready && s.order > passCursor_ && s.order < passLimit_) {
+                enqueue(*passQueue_, s);
                 std::push_heap(passQueue_->begin(), passQueue_->end(), startedLater);
             }
-            frameWaits_.push_back(std::move(q));
+            enqueue(frameWaits_, s);
             break;
         case WaitKind::EndOfFrame:
-            endOfFrameWaits_.push_back(std::move(q));
+            enqueue(endOfFrameWaits_, s);
             break;
         default:
             break;
@@ -145,87 +170,96 @@ void RoutineScheduler::markDone(RoutineState& s) {
     --live_;
 }
 
-void RoutineScheduler::resume(const std::shared_ptr<RoutineState>& s) {
-    if (s->done || s->running || !s->handle) return;
+void RoutineScheduler::resume(RoutineState& s) {
+    if (s.done || s.running || !s.handle) return;
     // Only the wait that was in force left something behind to clear.
-    if (s->wait == WaitKind::Routine) {
-        s->awaiting.reset();
-        s->nested = false;
+    if (s.wait == WaitKind::Routine) {
+        s.awaiting.reset();
+        s.nested = false;
     }
-    if (s->wait == WaitKind::Condition) s->condition = nullptr;
-    s->wait = WaitKind::None;
-    s->running = true;
-    s->handle.resume();
-    s->running = false;
-    if (s->handle.done()) {
+    if (s.wait == WaitKind::Condition) s.condition = nullptr;
+    s.wait = WaitKind::None;
+    s.running = true;
+    s.handle.resume();
+    s.running = false;
+    if (!s.handle.done() && !s.stopRequested) return;
+    // The routine ends: held here while its frame, which holds the state too, goes, and while
+    // the waiters it lets go on run (they may drop the owner's list of it).
+    const std::shared_ptr<RoutineState> self = stateOf(s.handle);
+    if (s.handle.done()) {
         finish(s);
-    } else if (s->stopRequested) {
+    } else {
         stop(s);
     }
+    if (self->keepAlive && self->queued == 0) self->keepAlive.reset();
 }
 
-void RoutineScheduler::finish(const std::shared_ptr<RoutineState>& s) {
-    markDone(*s);
-    if (s->error) {
+void RoutineScheduler::finish(RoutineState& s) {
+    markDone(s);
+    if (s.error) {
         try {
-            std::rethrow_exception(s->error);
+            std::rethrow_exception(s.error);
         } catch (const std::exception& e) {
             std::string owner =
-                s->ownerLife && s->ownerLife->alive ? s->owner->classInfo().name : "a destroyed object";
+                s.ownerLife && s.ownerLife->alive ? s.owner->classInfo().name : "a destroyed object";
             debugLog("Error in a routine of " + owner + ": " + e.what());
         } catch (...) {
             debugLog("Error in a routine: unknown exception");
         }
     }
-    destroyFrame(*s);
-    auto waiters = std::move(s->waiters);
+    destroyFrame(s);
+    auto waiters = std::move(s.waiters);
     for (auto& w : waiters) {
         auto ws = w.lock();
-        if (!ws || ws->done || ws->wait != WaitKind::Routine || ws->awaiting != s) continue;
+        if (!ws || ws->done || ws->wait != WaitKind::Routine || ws->awaiting.get() != &s) continue;
         if (ws->stopRequested) {
-            stopAfterInner(ws);
+            stopAfterInner(*ws);
         } else {
-            resume(ws);
+            resume(*ws);
         }
     }
 }
 
 void RoutineScheduler::stop(const std::shared_ptr<RoutineState>& s) {
-    if (!s || s->done) return;
-    s->stopRequested = true;
-    if (s->running) return;  // ends when its current step returns
-    if (s->nested && s->wait == WaitKind::Routine && s->awaiting) {
+    if (s) stop(*s);
+}
+
+void RoutineScheduler::stop(RoutineState& s) {
+    if (s.done) return;
+    s.stopRequested = true;
+    if (s.running) return;  // ends when its current step returns
+    if (s.nested && s.wait == WaitKind::Routine && s.awaiting) {
         // The inner call goes first; once it has ended, it ends this one (wakeWaiters). In the
         // middle of a step it ends when the step returns.
-        const std::shared_ptr<RoutineState> inner = s->awaiting;
-        stop(inner);
+        const std::shared_ptr<RoutineState> inner = s.awaiting;
+        stop(*inner);
         return;
     }
-    markDone(*s);
-    destroyFrame(*s);
+    markDone(s);
+    destroyFrame(s);
     wakeWaiters(s);
 }
 
-void RoutineScheduler::stopAfterInner(const std::shared_ptr<RoutineState>& s) {
-    s->awaiting.reset();
-    s->nested = false;
-    s->wait = WaitKind::None;
+void RoutineScheduler::stopAfterInner(RoutineState& s) {
+    s.awaiting.reset();
+    s.nested = false;
+    s.wait = WaitKind::None;
     stop(s);
 }
 
-void RoutineScheduler::wakeWaiters(const std::shared_ptr<RoutineState>& s) {
-    auto waiters = std::move(s->waiters);
+void RoutineScheduler::wakeWaiters(RoutineState& s) {
+    auto waiters = std::move(s.waiters);
     for (auto& w : waiters) {
         auto ws = w.lock();
-        if (!ws || ws->done || ws->wait != WaitKind::Routine || ws->awaiting != s) continue;
+        if (!ws || ws->done || ws->wait != WaitKind::Routine || ws->awaiting.get() != &s) continue;
         if (ws->stopRequested) {
-            stopAfterInner(ws);
+            stopAfterInner(*ws);
         } else {
             ws->awaiting.reset();
             ws->nested = false;
             ws->wait = WaitKind::Ready;  // goes on at the next routine step
             ws->stamp = nextStamp();
-            suspended(ws);
+            suspended(*ws);
         }
     }
 }
@@ -236,11 +270,19 @@ void RoutineScheduler::stopOwnedBy(const Component* owner) {
     std::vector<std::shared_ptr<RoutineState>> mine = std::move(it->second);
     byOwner_.erase(it);
     for (const auto& s : mine) {
-        if (!s->done) stop(s);
+        if (!s->done) stop(*s);
+        // Out of the scheduler's hands now, but not gone while an entry points at it or its
+        // step is still running.
+        if (s->queued > 0 || s->running) s->keepAlive = s;
     }
 }
 
 void RoutineScheduler::stopAll() {
+    // Every entry is dropped while the lists still hold what the entries point at.
+    for (auto* queue : {&timers_, &frameWaits_, &endOfFrameWaits_}) {
+        for (const Queued& q : *queue) release(*q.state);
+        queue->clear();
+    }
     // The latest started first: a nested call starts after the routine that awaits it and may
     // use that routine's frame.
     std::vector<std::shared_ptr<RoutineState>> all;
@@ -255,9 +297,6 @@ void RoutineScheduler::stopAll() {
         markDone(*s);
         destroyFrame(*s);
     }
-    timers_.clear();
-    frameWaits_.clear();
-    endOfFrameWaits_.clear();
 }
 
 template <class Due>
@@ -277,6 +316,8 @@ void RoutineScheduler::resumeInOrder(std::vector<Queued>& first, std::vector<Que
     } done{*this};
     std::size_t i = 0, j = 0;
     for (;;) {
+        fetchAhead(first, i);
+        fetchAhead(second, j);
         // The earliest started of the three queues' heads.
         std::size_t* from = nullptr;
         Queued* pick = nullptr;
@@ -300,7 +341,12 @@ void RoutineScheduler::resumeInOrder(std::vector<Queued>& first, std::vector<Que
             break;
         }
         passCursor_ = q.order;
-        if (q.current() && due(q)) resume(q.state);
+        RoutineState& s = *q.state;
+        // due() may queue the routine anew (a wait not over yet); this entry is spent either
+        // way. A current routine is not stopped, so its owner's list still holds it.
+        const bool go = q.current() && due(q);
+        release(s);
+        if (go) resume(s);
     }
     first.clear();
     second.clear();
@@ -310,9 +356,10 @@ void RoutineScheduler::runAfterUpdate() {
     const long long frame = world_.frameCount();
     const std::int64_t now = world_.timeNanos();
     dueTimers_.clear();
+    // Stale entries among them are told apart in the pass, where their states are fetched ahead.
     while (!timers_.empty() && timers_.front().wakeAt <= now) {
         std::pop_heap(timers_.begin(), timers_.end(), wakesLater);
-        if (timers_.back().current()) dueTimers_.push_back(std::move(timers_.back()));
+        dueTimers_.push_back(timers_.back());
         timers_.pop_back();
     }
     // The frame waits of this pass; those queued during it wait for the next one.
@@ -325,13 +372,13 @@ void RoutineScheduler::runAfterUpdate() {
             case WaitKind::Seconds:
                 isDue = s.waitFrame < frame && now >= s.wakeAt;
                 if (!isDue) {
-                    timers_.push_back(std::move(q));
+                    enqueue(timers_, s);
                     std::push_heap(timers_.begin(), timers_.end(), wakesLater);
                 }
                 break;
             case WaitKind::NextFrame:
                 isDue = s.waitFrame < frame;
-                if (!isDue) frameWaits_.push_back(std::move(q));
+                if (!isDue) enqueue(frameWaits_, s);
                 break;
             case WaitKind::Ready:
                 isDue = true;
@@ -341,10 +388,10 @@ void RoutineScheduler::runAfterUpdate() {
                     isDue = s.waitFrame < frame && s.condition && s.condition();
                 } catch (const std::exception& e) {
                     debugLog(std::string("Error in a routine's wait condition: ") + e.what());
-                    stop(q.state);
+                    stop(s);
                     return false;
                 }
-                if (!isDue) frameWaits_.push_back(q);
+                if (!isDue) enqueue(frameWaits_, s);
                 break;
             default:
                 break;
@@ -363,6 +410,7 @@ void RoutineScheduler::runEndOfFrame() {
 void RoutineScheduler::pruneTimers() const {
     while (!timers_.empty() && !timers_.front().current()) {
         std::pop_heap(timers_.begin(), timers_.end(), wakesLater);
+        release(*timers_.back().state);
         timers_.pop_back();
     }
 }
@@ -373,9 +421,16 @@ std::int64_t RoutineScheduler::nextWakeTime() const {
 }
 
 bool RoutineScheduler::hasFrameWaits() const {
-    auto anyCurrent = [](std::vector<Queued>& queue) {
-        std::erase_if(queue, [](const Queued& q) { return !q.current(); });
-        return !queue.empty();
+    auto anyCurrent = [&](std::vector<Queued>& queue) {
+        std::size_t kept = 0;
+        for (const Queued& q : queue) {
+            if (q.current())
+                queue[kept++] = q;
+            else
+                release(*q.state);
+        }
+        queue.resize(kept);
+        return kept > 0;
     };
     return anyCurrent(frameWaits_) || anyCurrent(endOfFrameWaits_);
 }

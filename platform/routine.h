@@ -39,21 +39,24 @@ namespace plat {
 class Component;
 class World;
 
-enum class WaitKind { None, Seconds, NextFrame, EndOfFrame, Routine, Condition, Ready };
+enum class WaitKind : std::uint8_t { None, Seconds, NextFrame, EndOfFrame, Routine, Condition, Ready };
 
-struct RoutineState {
+// Aligned so that what every step reads and writes shares one cache line: with many routines
+// waiting, each one resumed costs a line of its state and its coroutine frame, no more.
+struct alignas(64) RoutineState {
     // What every step that looks at the routine reads, together at the front.
     std::coroutine_handle<> handle;
     World* world = nullptr;
-    std::uint64_t order = 0;  // start order: routines due in the same step resume in this order
-    std::uint64_t stamp = 0;  // order of suspension; tells a wait's queue entry from a stale one
-    long long waitFrame = 0;  // frame in which the routine suspended
+    std::uint64_t order = 0;   // start order: routines due in the same step resume in this order
+    std::uint64_t stamp = 0;   // order of suspension; tells a wait's queue entry from a stale one
+    long long waitFrame = 0;   // frame in which the routine suspended
+    std::int64_t wakeAt = 0;   // nanoseconds, for Seconds
+    std::uint32_t queued = 0;  // the scheduler's queue entries that point at this state
     WaitKind wait = WaitKind::None;
     bool running = false;
     bool done = false;
     bool stopRequested = false;
-    bool nested = false;      // `awaiting` was started by awaiting its routine object: a nested call
-    std::int64_t wakeAt = 0;  // nanoseconds, for Seconds
+    bool nested = false;  // `awaiting` was started by awaiting its routine object: a nested call
     // The rest.
     Component* owner = nullptr;
     std::shared_ptr<LifeBlock> ownerLife;
@@ -61,6 +64,9 @@ struct RoutineState {
     std::shared_ptr<RoutineState> awaiting;
     std::vector<std::weak_ptr<RoutineState>> waiters;
     std::exception_ptr error;
+    // Set by the scheduler while it has let go of a stopped routine that queue entries still
+    // point at; dropped with the last of them.
+    std::shared_ptr<RoutineState> keepAlive;
 };
 
 class RoutineHandle {
@@ -177,6 +183,11 @@ inline WaitRoutine operator co_await(RoutineHandle h) {
 // (next frame, conditions, routines going on after a cancelled one) and end-of-frame waits in
 // their own queues, and each owner's routines in a list of their own, so stopping them costs
 // only that owner's. Routines due in the same step resume in the order they were started.
+//
+// Queue entries point at plain states (no reference counting per entry and frame) and carry
+// what the queues sort by. A state stays while an entry points at it: the owner's list keeps
+// it until then, and a routine stopped with its owner keeps itself (keepAlive) until its last
+// entry is dropped, so a stale entry is always safe to look at and is never resumed.
 class RoutineScheduler {
   public:
     explicit RoutineScheduler(World& w) : world_(w) {}
@@ -197,7 +208,7 @@ class RoutineScheduler {
 
     std::uint64_t nextStamp() { return ++stamp_; }
     // Called by the waits as a routine suspends: queues it where its wait is looked at.
-    void suspended(const std::shared_ptr<RoutineState>& s);
+    void suspended(RoutineState& s);
 
   private:
     friend class Routine;
@@ -206,16 +217,21 @@ class RoutineScheduler {
         std::uint64_t order;
         std::uint64_t stamp;
         std::int64_t wakeAt;
-        std::shared_ptr<RoutineState> state;
+        RoutineState* state;
+        void* frame;           // the coroutine frame when queued, only to fetch it ahead
         bool current() const;  // the routine still waits the wait it was queued for
     };
-    void resume(const std::shared_ptr<RoutineState>& s);
-    void finish(const std::shared_ptr<RoutineState>& s);
+    // Every entry is added and dropped through these two, which keep RoutineState::queued.
+    void enqueue(std::vector<Queued>& queue, RoutineState& s);
+    static void release(RoutineState& s);  // may free s
+    void resume(RoutineState& s);
+    void finish(RoutineState& s);
+    void stop(RoutineState& s);
     void markDone(RoutineState& s);
     void destroyFrame(RoutineState& s);
-    void wakeWaiters(const std::shared_ptr<RoutineState>& s);
+    void wakeWaiters(RoutineState& s);
     // A routine asked to stop whose inner call has just ended.
-    void stopAfterInner(const std::shared_ptr<RoutineState>& s);
+    void stopAfterInner(RoutineState& s);
     // Resumes the queued routines in start order; `due` decides at each one's turn. With
     // takesWoken, waiters set going during the pass behind the one resumed join it.
     template <class Due>

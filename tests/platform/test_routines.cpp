@@ -317,6 +317,56 @@ TEST_F(RoutineFixture, DestroyingAnOwnerEndsItsRoutinesAndNoOthers) {
     EXPECT_EQ(world.routines().activeCount(), 0u);
 }
 
+// A component's routines stopped while they wait in every kind of queue, from inside one of
+// their own steps, are never resumed and each frame is freed once, though the queues still hold
+// entries for them (the sanitizer run checks that those entries never reach freed states).
+TEST_F(RoutineFixture, RoutinesStoppedInEveryQueueAreNeverResumed) {
+    HeadlessRunner runner(world);
+    enum Wait { Seconds, NextFrame, EndOfFrame, Condition };
+    auto waiting = [&](std::string name, Wait wait) -> Routine {
+        FrameGuard guard{&ev, name};
+        for (;;) {
+            if (wait == Seconds) co_await plat::waitSeconds(1.0 / 64);
+            if (wait == NextFrame) co_await plat::nextFrame();
+            if (wait == EndOfFrame) co_await plat::endOfFrame();
+            if (wait == Condition) {
+                const long long from = plat::world().frameCount();
+                co_await plat::waitUntil([from] { return plat::world().frameCount() > from; });
+            }
+            ev.push_back(at(name + " resumed"));
+        }
+    };
+    auto stopper = [&]() -> Routine {
+        FrameGuard guard{&ev, "stopper"};
+        co_await plat::waitSeconds(3.0 / 64);
+        host->stopAllRoutines();  // this routine's own owner, while it runs
+        ev.push_back(at("stopper goes on to its wait"));
+        co_await plat::nextFrame();
+        ev.push_back(at("stopper resumed"));
+    };
+    plat::SceneObject* other = world.create("Other");
+    auto* bystander = other->addComponent<RtHost>();
+    for (Wait w : {Seconds, NextFrame, EndOfFrame, Condition})
+        host->startRoutine(waiting("w" + std::to_string(w), w));
+    bystander->startRoutine(waiting("bystander", NextFrame));
+    host->startRoutine(stopper());
+    runner.step(2);
+    EXPECT_NE(indexOf(ev, "w0 resumed@2"), -1);
+    EXPECT_NE(indexOf(ev, "w3 resumed@2"), -1);
+    ev.clear();
+    runner.step();
+    EXPECT_NE(indexOf(ev, "stopper goes on to its wait@3"), -1);
+    for (const char* freed : {"w0 freed", "w1 freed", "w2 freed", "w3 freed", "stopper freed"})
+        EXPECT_EQ(std::count(ev.begin(), ev.end(), freed), 1) << freed;
+    EXPECT_EQ(world.routines().activeCount(), 1u);
+    ev.clear();
+    runner.step(40);
+    world.destroy(obj);
+    runner.step(40);
+    for (const auto& e : ev) EXPECT_EQ(e.find("bystander"), 0u) << e;
+    EXPECT_NE(indexOf(ev, "bystander resumed@80"), -1);
+}
+
 TEST_F(RoutineFixture, RoutinesStartedInsideRoutinesAndUpdatesRunEagerly) {
     HeadlessRunner runner(world);
     host->recordFrames = true;
