@@ -1,6 +1,5 @@
 // Runic charge, deaths and the Divinity revive, and the passive and talent adjustments of a hit.
 #include <algorithm>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,16 +19,21 @@ std::optional<int> talentOf(const Glyphwright& unit, Talent::TALENT kind) {
     return talentAmount(unit.allTalents, unit.talentTree.get(), kind);
 }
 
-// Calls fn for each of the unit's equipped passives of that key and kind, in list order.
-void forEachPassive(const Glyphwright& unit, bool percentage,
-                    const std::function<bool(const std::string&)>& keyMatches,
-                    const std::function<void(Ability&)>& fn) {
+// Calls fn for each of the unit's equipped passives of that key and kind, in list order. Asked
+// for every card and target an opponent weighs, so nothing here copies a key or a callable.
+template <class KeyMatches, class Fn>
+void forEachPassive(const Glyphwright& unit, bool percentage, const KeyMatches& keyMatches, const Fn& fn) {
     for (const auto& go : unit.selectedAbilities) {
         if (!go) continue;
         Ability* a = go->getComponent<Ability>();
         if (!a || !a->isPassive || a->isPercentage != percentage || !keyMatches(a->passiveType)) continue;
         fn(*a);
     }
+}
+
+// A key test for forEachPassive; the key must outlive it (the resolver's own key fields do).
+auto keyIs(const std::string& key) {
+    return [&key](const std::string& k) { return k == key; };
 }
 
 bool isHealing(const Ability& a) {
@@ -154,11 +158,10 @@ float CombatManager::adjustAbilityDamageFromPassivesByPercentage(const Glyphwrig
     // A percentage amount is never scaled: the raw number counts.
     auto add = [&](Ability& a) { s += static_cast<float>(a.passiveAdjustmentNumber); };
     auto subtract = [&](Ability& a) { s -= static_cast<float>(a.passiveAdjustmentNumber); };
-    auto is = [](const std::string& key) { return [key](const std::string& k) { return k == key; }; };
 
     if (isHealing(ability)) {
-        forEachPassive(*caster, true, is(buffSelfHealingDone), add);
-        forEachPassive(targetGlyphwright, true, is(buffSelfHealingReceived), add);
+        forEachPassive(*caster, true, keyIs(buffSelfHealingDone), add);
+        forEachPassive(targetGlyphwright, true, keyIs(buffSelfHealingReceived), add);
         for (const Glyphwright* m : all) {
             if (m->teamNumber != caster->teamNumber) continue;
             forEachPassive(
@@ -170,15 +173,15 @@ float CombatManager::adjustAbilityDamageFromPassivesByPercentage(const Glyphwrig
         }
     }
     if (ability.type == "offense") {
-        forEachPassive(*caster, true, is(buffSelfDamageDone), add);
+        forEachPassive(*caster, true, keyIs(buffSelfDamageDone), add);
         for (const Glyphwright* m : all) {
-            if (m->teamNumber == caster->teamNumber) forEachPassive(*m, true, is(buffAllyDamageDone), add);
+            if (m->teamNumber == caster->teamNumber) forEachPassive(*m, true, keyIs(buffAllyDamageDone), add);
         }
         if (!targetIsFriendly(targetGlyphwright)) {
-            forEachPassive(targetGlyphwright, true, is(buffSelfDamageReceived), subtract);
+            forEachPassive(targetGlyphwright, true, keyIs(buffSelfDamageReceived), subtract);
             for (const Glyphwright* m : all) {
                 if (m->teamNumber != caster->teamNumber)
-                    forEachPassive(*m, true, is(buffAllyDamageReceived), subtract);
+                    forEachPassive(*m, true, keyIs(buffAllyDamageReceived), subtract);
             }
         }
     }
@@ -198,11 +201,10 @@ int CombatManager::adjustAbilityDamageFromPassivesByFlatAmount(const Glyphwright
     };
     auto addOwn = [&](Ability& a) { s += scaled(a, nullptr); };
     auto subtractOwn = [&](Ability& a) { s -= scaled(a, nullptr); };
-    auto is = [](const std::string& key) { return [key](const std::string& k) { return k == key; }; };
 
     if (isHealing(ability)) {
-        forEachPassive(*caster, false, is(buffSelfHealingDone), addOwn);
-        forEachPassive(targetGlyphwright, false, is(buffSelfHealingReceived), addOwn);
+        forEachPassive(*caster, false, keyIs(buffSelfHealingDone), addOwn);
+        forEachPassive(targetGlyphwright, false, keyIs(buffSelfHealingReceived), addOwn);
         for (Glyphwright* m : all) {
             if (m->teamNumber != caster->teamNumber) continue;
             forEachPassive(
@@ -214,16 +216,17 @@ int CombatManager::adjustAbilityDamageFromPassivesByFlatAmount(const Glyphwright
         }
     }
     if (ability.type == "offense") {
-        forEachPassive(*caster, false, is(buffSelfDamageDone), addOwn);
+        forEachPassive(*caster, false, keyIs(buffSelfDamageDone), addOwn);
         for (Glyphwright* m : all) {
             if (m->teamNumber != caster->teamNumber) continue;
-            forEachPassive(*m, false, is(buffAllyDamageDone), [&](Ability& a) { s += scaled(a, m); });
+            forEachPassive(*m, false, keyIs(buffAllyDamageDone), [&](Ability& a) { s += scaled(a, m); });
         }
         if (!targetIsFriendly(targetGlyphwright)) {
-            forEachPassive(targetGlyphwright, false, is(buffSelfDamageReceived), subtractOwn);
+            forEachPassive(targetGlyphwright, false, keyIs(buffSelfDamageReceived), subtractOwn);
             for (Glyphwright* m : all) {
                 if (m->teamNumber == caster->teamNumber) continue;
-                forEachPassive(*m, false, is(buffAllyDamageReceived), [&](Ability& a) { s -= scaled(a, m); });
+                forEachPassive(*m, false, keyIs(buffAllyDamageReceived),
+                               [&](Ability& a) { s -= scaled(a, m); });
             }
         }
     }
