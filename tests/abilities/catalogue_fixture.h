@@ -107,6 +107,11 @@ class Catalogue : public ::testing::Test {
     }
 
     plat::ScriptedRandomStream& combatRolls() { return services.randomService().script("combat"); }
+    // Plays the card with the crit roll of its use, where it makes one, scripted not to crit (99).
+    void playWithoutCrit(Glyphwright& caster, Ability& a, Glyphwright& target) {
+        combatRolls().pushInts({99});
+        play(caster, a, target);
+    }
     // Every combat roll scripted was used, and no draw went past the script.
     void expectAllRollsUsed() {
         EXPECT_EQ(combatRolls().intsLeft(), 0u);

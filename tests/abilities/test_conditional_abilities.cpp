@@ -280,8 +280,7 @@ TEST_F(Family, RegrowthPlacesItsHealOverTimeIntoTheTargetsBuffs) {
     Regrowth& regrowth = ability<Regrowth>(caster, -10, "defense");
     regrowth.abilityEffects = {mist};
 
-    combatRolls().pushInts({99});
-    play(caster, regrowth, ally);
+    playWithoutCrit(caster, regrowth, ally);
     ASSERT_EQ(ally.buffs.size(), 1u);
     const AbilityEffect* placed = AbilityEffect::of(ally.buffs[0]);
     ASSERT_NE(placed, nullptr);
@@ -324,8 +323,7 @@ TEST_F(Family, PreparedHitsGiveBackDamageAndCritAfterAGuardAndAfterAThrow) {
         // Dispel strips the guard before its hit; the immunity ignores that hit instead.
         enemy.isGuarded = enemy.isImmune = true;
         enemy.taunt = true;  // something for Dispel to count
-        combatRolls().pushInts({99});
-        play(caster, *a, enemy);
+        playWithoutCrit(caster, *a, enemy);
         EXPECT_EQ(a->damage, a == prepared[2] ? -10 : 10) << a->abilityName << " after a guard";
         EXPECT_EQ(a->crit, 3.0f) << a->abilityName << " after a guard";
 

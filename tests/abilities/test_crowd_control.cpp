@@ -85,8 +85,7 @@ TEST_P(CrowdControlUse, LeavesItsStateOnTheTarget) {
     for (const char* name : c.plays) {
         Ability& a = ability(caster, name);
         a.damage = name == std::string("ChokingVapors") || name == std::string("RitualOfFire") ? 0 : 20;
-        combatRolls().pushInts({99});
-        play(caster, a, target);
+        playWithoutCrit(caster, a, target);
     }
     EXPECT_EQ(state(target), c.state);
     EXPECT_EQ(texts(), c.texts);

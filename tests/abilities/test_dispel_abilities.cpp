@@ -45,8 +45,7 @@ TEST_P(DispelCount, HitsForTheDamageTimesWhatItStrippedAndRestoresItsDamage) {
     c.dress(enemy);
     Dispel& dispel = ability<Dispel>(caster, 10);
 
-    combatRolls().pushInts({99});
-    play(caster, dispel, enemy);
+    playWithoutCrit(caster, dispel, enemy);
 
     EXPECT_EQ(dispel.finalDamage, c.hit);
     EXPECT_EQ(enemy.currentHealth, 200 - c.hit) << "a stripped guard or protect no longer holds";
@@ -112,8 +111,7 @@ TEST_F(Family, CleanseLiftsAStunCleansingFireDoesNotAndBothLeaveTheIcons) {
         Ability& a = cleanse ? static_cast<Ability&>(ability<Cleanse>(caster, -10, "defense"))
                              : static_cast<Ability&>(ability<CleansingFire>(caster, -10, "defense"));
 
-        combatRolls().pushInts({99});
-        play(caster, a, ally);
+        playWithoutCrit(caster, a, ally);
 
         EXPECT_EQ(ally.currentHealth, 60) << "the hit first";
         EXPECT_TRUE(ally.debuffs.empty());
@@ -131,8 +129,7 @@ TEST_F(Family, DispelLeavesAHealOverTimeKeptInDebuffs) {
     Glyphwright& enemy = unit("Enemy", 2);
     effect<HealOverTime>(enemy, "Renew", EffectList::Debuffs, -5);
     Dispel& dispel = ability<Dispel>(caster, 0);
-    combatRolls().pushInts({99});
-    play(caster, dispel, enemy);
+    playWithoutCrit(caster, dispel, enemy);
     EXPECT_EQ(enemy.debuffs.size(), 1u);
     expectAllRollsUsed();
 }
@@ -160,8 +157,7 @@ TEST_F(Family, IceBlockClearsDebuffsAndFlagsHidesTheIconsAndMakesTheUnitImmune) 
     EXPECT_TRUE(ally.isImmune);
     EXPECT_EQ(texts(), std::vector<std::string>{"Immune"});
 
-    combatRolls().pushInts({99});
-    play(enemy, strike, ally);
+    playWithoutCrit(enemy, strike, ally);
     EXPECT_EQ(ally.currentHealth, 50);
     EXPECT_EQ(texts().back(), "Immune (30)");
     expectAllRollsUsed();
@@ -205,16 +201,14 @@ TEST_F(Family, AStrippedLifeLeechOrRetaliationGivesItsAmountBackOnce) {
     effect<HealAttackerOnHit>(ally, AbilityEffect::kLifeLeech, EffectList::Debuffs, -6);
     ally.healAttackerOnHitAmount = -6;
     Cleanse& cleanse = ability<Cleanse>(caster, 0, "defense");
-    combatRolls().pushInts({99});
-    play(caster, cleanse, ally);
+    playWithoutCrit(caster, cleanse, ally);
     EXPECT_EQ(ally.healAttackerOnHitAmount, 0);
     // Phase clears the debuffs the same way.
     effect<HealAttackerOnHit>(ally, AbilityEffect::kLifeLeech, EffectList::Debuffs, -4);
     ally.healAttackerOnHitAmount = -4;
     Phase& phase = ability<Phase>(caster, 0, "defense");
     phase.numberOfTurns = 1;
-    combatRolls().pushInts({99});
-    play(caster, phase, ally);
+    playWithoutCrit(caster, phase, ally);
     EXPECT_EQ(ally.healAttackerOnHitAmount, 0);
     EXPECT_TRUE(ally.debuffs.empty());
 
@@ -229,8 +223,7 @@ TEST_F(Family, AStrippedLifeLeechOrRetaliationGivesItsAmountBackOnce) {
     icon->addComponent<AbilityEffectIcon>()->abilityEffect = &retaliation;
     enemy.healthBar = frame;
     SanctifiedStrike& strike = ability<SanctifiedStrike>(caster, 10);
-    combatRolls().pushInts({99});
-    play(caster, strike, enemy);
+    playWithoutCrit(caster, strike, enemy);
     EXPECT_EQ(enemy.damageAttackerOnHitAmount, 0);
     EXPECT_EQ(caster.currentHealth, 100) << "the strike came after the strip: no Retaliation";
     EXPECT_EQ(enemy.currentHealth, 190);

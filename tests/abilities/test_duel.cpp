@@ -21,7 +21,9 @@
 #include "platform/services.h"
 #include "platform/templates.h"
 #include "platform/world.h"
+#include "support/auto_combat.h"
 #include "support/stepped_battle.h"
+#include "tests/model/test_combat_fixture.h"
 
 namespace {
 
@@ -49,7 +51,7 @@ class BasicAttackAI : public AIManager {
 };
 
 TEST(Duel, TwoRosterHeroesFightUntilOneFalls) {
-    test_support::SteppedScene<> scene;
+    combat_test::BasicCombatWorld<test_support::SteppedBattle> scene;
     auto& [w, services, run, bm, cm] = scene;
     w.instantiate(*w.templates().get("ui/CombatTextManager"));
 
@@ -84,15 +86,9 @@ TEST(Duel, TwoRosterHeroesFightUntilOneFalls) {
     rolls.pushInts({99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99});
 
     bm->startNextTurn();
-    int handedOver = -1;
+    test_support::AutoCombatPlayer player;  // the player's side is played by the auto-combat button
     for (int frame = 0; frame < 100000 && !assassin.inactive && !abomination.inactive; ++frame) {
-        // The player's side is played by the auto-combat button, once per turn.
-        const Glyphwright* acting =
-            bm->currentCharacter ? bm->currentCharacter->getComponent<Glyphwright>() : nullptr;
-        if (acting && acting->teamNumber == 1 && bm->turnCount != handedOver) {
-            handedOver = bm->turnCount;
-            bm->autoTurn();
-        }
+        player.play(*bm);
         run.stepOrJump();
     }
 

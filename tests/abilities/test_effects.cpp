@@ -52,8 +52,7 @@ TEST_P(EffectUse, PlacesNewEffectsOnTheReceiver) {
     run.step();  // the ability takes its rune
     c.setUp(s[c.on], a);
     for (int i = 0; i < c.uses; ++i) {
-        combatRolls().pushInts({99});
-        play(s.caster, a, s[c.on]);
+        playWithoutCrit(s.caster, a, s[c.on]);
     }
     EXPECT_EQ(state(s[c.look]), c.state);
     EXPECT_EQ(texts(), c.texts);

@@ -48,8 +48,7 @@ TEST_P(FlagUse, WritesItsStateOnTheUnit) {
     Ability& a = ability(s.caster, c.ability);
     c.set(a);
     for (int i = 0; i < c.uses; ++i) {
-        combatRolls().pushInts({99});
-        play(s.caster, a, target);
+        playWithoutCrit(s.caster, a, target);
     }
     EXPECT_EQ(state(target), c.state);
     EXPECT_EQ(texts(), c.texts);
@@ -185,8 +184,7 @@ TEST_F(Catalogue, MarkTargetStoresWhatItsCardShows) {
     mark.numberOfTurns = 3;
     mark.runeGO = rune("Common");  // x1.2
     run.step();
-    combatRolls().pushInts({99});
-    play(caster, mark, enemy);
+    playWithoutCrit(caster, mark, enemy);
     EXPECT_EQ(enemy.markedBonusDamage, 18);  // 10 x 1.5 x 1.2
     EXPECT_EQ(mark.getDescription(),
               "A weak attack that deals 36 damage to an enemy and marks the target causing them to take an "
@@ -199,8 +197,7 @@ TEST_F(Catalogue, ExperimentalConcoctionMakesTheTargetDueNow) {
     ally.nextActivationNumber = 75;
     bm->activationTurnCount = 40;
     Ability& potion = ability(caster, "ExperimentalConcoction");
-    combatRolls().pushInts({99});
-    play(caster, potion, ally);
+    playWithoutCrit(caster, potion, ally);
     EXPECT_EQ(ally.nextActivationNumber, 40);
     EXPECT_TRUE(texts().empty());
 }

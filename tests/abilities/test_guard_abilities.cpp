@@ -50,8 +50,7 @@ TEST_P(GuardSequences, LeaveTheGuardsWhereTheLastUsePutThem) {
         GuardAbility& g = u.member == Member::Guard       ? static_cast<GuardAbility&>(guard)
                           : u.member == Member::Sacrifice ? static_cast<GuardAbility&>(sacrifice)
                                                           : static_cast<GuardAbility&>(bulwark);
-        combatRolls().pushInts({99});  // the pipeline's crit roll of the use
-        play(caster, g, target);
+        playWithoutCrit(caster, g, target);
         EXPECT_EQ(g.friendlyGlyphwrights.size(), 3u);
     }
 

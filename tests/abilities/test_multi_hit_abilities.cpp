@@ -14,6 +14,7 @@
 #include "model/talent.h"
 #include "support/battle_units.h"
 #include "support/stepped_battle.h"
+#include "tests/model/test_combat_fixture.h"
 
 namespace {
 
@@ -84,8 +85,7 @@ TEST_F(Family, JumpsSkipTheLastUnitHitAndItsNameAndFindNobodyAgainstASingleEnemy
 
     // A single enemy: every jump finds nobody, draws nothing, and the number still comes back.
     for (Glyphwright* u : {&twinToo, &other}) u->inactive = true;
-    combatRolls().pushInts({99});
-    play(caster, chain, twin);
+    playWithoutCrit(caster, chain, twin);
     EXPECT_EQ(twin.currentHealth, 45);
     EXPECT_EQ(chain.damage, 20);
     EXPECT_EQ(chain.shotsFired, 0);
@@ -239,8 +239,7 @@ TEST_F(Family, FireTornadoTakesItsTemplateNumberFromEveryOtherEnemyAndBurnsThemA
     a.abilityEffects = {w.templates().get("effects/Burning")};
     run.step();  // the rune is taken when the ability first runs
 
-    combatRolls().pushInts({99});
-    play(caster, a, primary);
+    playWithoutCrit(caster, a, primary);
     // The primary's hit at level 10 with a rune of 2.0: 12 x 1.5 x 2; the others exactly 12.
     EXPECT_EQ(primary.currentHealth, 64);
     EXPECT_EQ(shielded.currentHealth, 88);
@@ -292,7 +291,7 @@ class CountingBattle : public test_support::SteppedBattle {
 };
 
 TEST(MultiHitTurn, ShotsThatLeaveNobodyStandingEndTheTurnOnceAndTheBattle) {
-    test_support::SteppedScene<CountingBattle> scene;
+    combat_test::BasicCombatWorld<CountingBattle> scene;
     auto& [w, services, run, bm, cm] = scene;
     auto field = [&](const char* name, int team, int initiative) -> Glyphwright& {
         Glyphwright& g = test_support::addUnit(w, *bm, name, team);

@@ -98,8 +98,7 @@ TEST_F(Catalogue, ACampaignEnemysStrikeCarriesTheDifficulty) {
     Glyphwright& enemy = unit("Enemy", 2, 300);
     Glyphwright& hero = unit("Hero", 1, 300);
     Ability& a = ability(enemy, "AssassinAttack");
-    combatRolls().pushInts({99});
-    play(enemy, a, hero);
+    playWithoutCrit(enemy, a, hero);
     EXPECT_EQ(hero.currentHealth, 240);  // 40 x 1.5
 }
 
@@ -195,8 +194,7 @@ TEST_F(Catalogue, CircleOfHealingsImmunityStepIsSeparateFromItsUse) {
     Glyphwright& ally = unit("Ally", 1, 100);
     auto& circle = static_cast<CircleOfHealing&>(ability(caster, "CircleOfHealing"));
     caster.immuneToCCTurns = 4;
-    combatRolls().pushInts({99});
-    play(caster, circle, ally);
+    playWithoutCrit(caster, circle, ally);
     EXPECT_FALSE(caster.immuneToCC);
     circle.ccImmunity();
     EXPECT_TRUE(caster.immuneToCC);

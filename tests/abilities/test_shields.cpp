@@ -59,8 +59,7 @@ TEST_P(AmountUse, ComputesItsAmountFromTheRuneAndTheLevel) {
         run.step();  // the ability takes its rune
     }
     Glyphwright& target = dynamic_cast<HealingLight*>(&a) ? enemy : ally;
-    combatRolls().pushInts({99});
-    play(caster, a, target);
+    playWithoutCrit(caster, a, target);
     EXPECT_EQ(state(target), c.state);
     EXPECT_EQ(texts(), c.texts);
     if (dynamic_cast<HealingLight*>(&a)) {
@@ -121,8 +120,7 @@ TEST_F(Catalogue, WithTwoTemplatesBothArePlacedAndTheTotalRisesByBoth) {
     auto& spikes = static_cast<SpikedDefenses&>(ability(caster, "SpikedDefenses"));
     spikes.damageAttackerOnHitAmount = 5;
     spikes.abilityEffects.push_back(spikes.abilityEffects.front());
-    combatRolls().pushInts({99});
-    play(caster, spikes, ally);
+    playWithoutCrit(caster, spikes, ally);
     EXPECT_EQ(state(ally), "hp 100 retaliation 10 buffs[Retaliation L1 d5 t3, Retaliation L1 d5 t3]");
 }
 
@@ -132,8 +130,7 @@ TEST_F(Catalogue, ShieldAndBonusWordsShowWithoutATemplate) {
     for (const char* name : {"HolyInfusion", "BattleCry"}) {
         Ability& a = ability(caster, name);
         a.abilityEffects.clear();
-        combatRolls().pushInts({99});
-        play(caster, a, ally);
+        playWithoutCrit(caster, a, ally);
     }
     EXPECT_EQ(state(ally), "hp 100");
     EXPECT_EQ(texts(), (std::vector<std::string>{"Damage Shield", "Bonus Damage"}));

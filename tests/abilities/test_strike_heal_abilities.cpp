@@ -56,8 +56,7 @@ TEST_P(HealsAfterStriking, HealStraightToHealthByWhatTheHitDealt) {
     c.dress(enemy);
     Ability& a = c.make(*this, caster);
 
-    combatRolls().pushInts({99});
-    play(caster, a, enemy);
+    playWithoutCrit(caster, a, enemy);
 
     EXPECT_EQ(200 - enemy.currentHealth, c.enemyLoses);
     EXPECT_EQ(caster.currentHealth, c.casterAfter);
@@ -92,8 +91,7 @@ TEST_F(Family, AHitTheShieldsTakeWholeHealsNothingAndStillShowsTheText) {
     shield.isShield = true;
     shield.shieldAmount = 30;
     Flagellation& a = ability<Flagellation>(caster, 10);
-    combatRolls().pushInts({99});
-    play(caster, a, enemy);
+    playWithoutCrit(caster, a, enemy);
     EXPECT_EQ(a.finalDamage, 0);
     EXPECT_EQ(caster.currentHealth, 50);
     EXPECT_EQ(texts().back(), "0");
@@ -149,8 +147,7 @@ TEST_P(PenancePays, ItsScaledSelfDamageButNeverItsLastPoint) {
     Penance& penance = ability<Penance>(caster, -20, "defense");
     penance.selfDamage = 8;
 
-    combatRolls().pushInts({99});
-    play(caster, penance, ally);
+    playWithoutCrit(caster, penance, ally);
     EXPECT_EQ(ally.currentHealth, 30);
     // 8 x 1.05 = 8.4 gives 8.
     EXPECT_EQ(caster.currentHealth, c.after);

@@ -96,10 +96,6 @@ struct BattleWorld : combat_test::BasicCombatWorld<Battle> {
         LevelManager::level = 0;  // practice: no campaign multiplier
         cm->playerRunicCharge = cm->opponentRunicCharge = 50;
     }
-    ~BattleWorld() {
-        PlayerStatus::reset();
-        LevelManager::reset();
-    }
 
     Glyphwright& unit(const std::string& name, int team, int health = 100, int maxHealth = 100) {
         Glyphwright& g = Base::unit(name, team, health, maxHealth);

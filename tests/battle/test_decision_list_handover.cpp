@@ -19,10 +19,6 @@ using ai_test::RecordingAbility;
 struct HandOver : ::testing::Test {
     ai_test::BattleWorld<test_support::SteppedBattle> f;
 
-    HandOver() {
-        f.bm->combatManager = f.cm;
-        f.cm->battleManager = f.bm;
-    }
     // Four cards in the unit's hand: three plain self-casts and one card of the given name.
     std::vector<plat::Ref<plat::SceneObject>> handWith(Glyphwright& g, const std::string& name, int at) {
         for (int k = 0; k < 4; ++k) {

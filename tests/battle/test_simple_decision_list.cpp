@@ -6,6 +6,7 @@
 #include "battle/simple_decision_list.h"
 #include "battle_scene_fixture.h"
 #include "model/ai_interface.h"
+#include "support/auto_combat.h"
 
 namespace battle_test {
 namespace {
@@ -26,18 +27,12 @@ class SimpleListBattle : public BattleScene {
 
     // Plays until the battle ends, the player's turns through auto-combat as the runner does.
     bool playOut(int maxTurns) {
-        int driven = 0;
+        test_support::AutoCombatPlayer player;
         return run.runUntil(
             [&] {
                 SimpleDecisionList::equip(w, true);
                 if (battle->gameOver || battle->turnCount > maxTurns) return true;
-                const Glyphwright* acting = battle->currentCharacter
-                                                ? battle->currentCharacter->getComponent<Glyphwright>()
-                                                : nullptr;
-                if (acting && acting->teamNumber == 1 && battle->turnCount != driven) {
-                    driven = battle->turnCount;
-                    battle->autoTurn();
-                }
+                player.play(*battle);
                 return false;
             },
             3600);

@@ -13,6 +13,7 @@
 #include "model/combat_manager.h"
 #include "model/combat_text.h"
 #include "model/glyphwright.h"
+#include "model/level_manager.h"
 #include "model/player_status.h"
 #include "model/register.h"
 #include "model/talent.h"
@@ -60,7 +61,9 @@ class RecordingAbility : public Ability {
 };
 
 // The battle controller is the fake by default; the decision lists' tests give it a working
-// discard, and the hand-over tests the real turn engine.
+// discard, and the turn engine's tests the real one (test_support::SteppedBattle), which is linked
+// to the resolver as the battle scene links them. The process-wide records are reset around the
+// world, and the player has played before (no tutorial opening).
 template <class Battle = FakeBattle>
 struct BasicCombatWorld {
     plat::World w;
@@ -68,15 +71,23 @@ struct BasicCombatWorld {
     plat::HeadlessRunner run{w};
     Battle* bm = nullptr;
     CombatManager* cm = nullptr;
-    int savedExperience = PlayerStatus::experience;
 
     explicit BasicCombatWorld(int playerExperience = 500) {
+        resetRecords();
         PlayerStatus::experience = playerExperience;
         bm = w.create("BattleManager")->addComponent<Battle>();
         cm = w.create("CombatManager")->addComponent<CombatManager>();
+        if constexpr (requires { bm->combatManager; }) bm->combatManager = cm;
         run.step();  // the resolver's start: controller found, pools set
     }
-    ~BasicCombatWorld() { PlayerStatus::experience = savedExperience; }
+    ~BasicCombatWorld() { resetRecords(); }
+    BasicCombatWorld(const BasicCombatWorld&) = delete;
+    BasicCombatWorld& operator=(const BasicCombatWorld&) = delete;
+
+    static void resetRecords() {
+        LevelManager::reset();
+        PlayerStatus::reset();
+    }
 
     Glyphwright& unit(const std::string& name, int team, int health = 100, int maxHealth = 100) {
         plat::SceneObject* side = w.find(team == 1 ? "TeamOne" : "TeamTwo");

@@ -44,7 +44,6 @@ struct HitRig : CombatWorld {
         act(hero);
         aim(brute);
     }
-    ~HitRig() { LevelManager::reset(); }
 
     Strike& make(Glyphwright& owner, const std::string& name, const std::string& type, int damage) {
         Strike& s = test_support::equipNew<Strike>(w, owner, name, type);

@@ -14,6 +14,7 @@
 
 #include "frontend/game_server.h"
 #include "frontend/game_status.h"
+#include "frontend/main_menu_manager.h"
 #include "frontend/scenes.h"
 #include "frontend/server_answers.h"
 #include "model/level_manager.h"
@@ -24,9 +25,11 @@
 #include "platform/input.h"
 #include "platform/runner.h"
 #include "platform/services.h"
+#include "platform/templates.h"
 #include "platform/web_curl.h"
 #include "platform/world.h"
 #include "server/http_server.h"
+#include "server/service.h"
 
 namespace servertest {
 
@@ -63,6 +66,11 @@ inline std::filesystem::path freshFolder(const std::string& name) {
                 std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
     std::filesystem::create_directories(dir);
     return dir;
+}
+
+// The seeded players the game ships, for tests that fill the arena.
+inline gwserver::SeedRoster contentRoster() {
+    return gwserver::readSeedRosterFile(plat::defaultContentRoot() + "/server/SeedPlayers.json");
 }
 
 inline gwserver::ServiceConfig testConfig(const std::filesystem::path& db, SharedClock& clock,
@@ -205,6 +213,29 @@ class ScreenFixture : public ServerFixture {
     void TearDown() override {
         LevelManager::reset();
         ServerFixture::TearDown();
+    }
+    // Fills the menu's registration form for the player Ada ("ada", "ada@example.org", password
+    // "Secret1!"), sends it, and waits for the first battle's loading screen.
+    void registerThroughMenu(MainMenuManager& m) {
+        m.showRegisterPanel();
+        m.regFirstNameText->setText("Ada");
+        m.regLastNameText->setText("Lovelace");
+        m.regUsernameText->setText("ada");
+        m.regEmailText->setText("ada@example.org");
+        m.regPassText->setText("Secret1!");
+        m.regConfPassText->setText("Secret1!");
+        m.RegisterClick();
+        runUntil([&] { return world.activeScene() == "PvELoading"; });
+    }
+    // Fills the menu's sign-in form with Ada's email and password; the test clicks.
+    static void fillSignIn(MainMenuManager& m) {
+        m.usernameText->setText("ada@example.org");
+        m.passwordText->setText("Secret1!");
+    }
+    // A tap in the middle of the screen, as a loading screen waits for.
+    void tap() {
+        input.pointerDown({640, 360});
+        input.pointerUp({640, 360});
     }
     // Steps frames until the condition holds or the time is up.
     void runUntil(const std::function<bool()>& done, double seconds = 20) {

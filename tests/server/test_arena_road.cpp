@@ -13,16 +13,12 @@
 #include "model/arena_rating.h"
 #include "model/glyphwright.h"
 #include "model/level_manager.h"
-#include "platform/input.h"
 #include "platform/templates.h"
 #include "progression/post_battle_manager.h"
 #include "server_fixture.h"
+#include "support/auto_combat.h"
 
 namespace {
-
-gwserver::SeedRoster contentRoster() {
-    return gwserver::readSeedRosterFile(plat::defaultContentRoot() + "/server/SeedPlayers.json");
-}
 
 struct ArenaRoad : servertest::ScreenFixture {
     void SetUp() override {
@@ -44,7 +40,7 @@ struct ArenaRoad : servertest::ScreenFixture {
 };
 
 TEST_F(ArenaRoad, SeedingFillsTheRatingRangeWithPartiesOfRealHeroesOnce) {
-    const gwserver::SeedRoster roster = contentRoster();
+    const gwserver::SeedRoster roster = servertest::contentRoster();
     EXPECT_EQ(server.service().seedPlayers(12, roster), 12);
     EXPECT_EQ(server.service().seedPlayers(12, roster), 0) << "seeding again adds nobody";
     EXPECT_EQ(server.service().seedPlayers(14, roster), 2);
@@ -67,7 +63,7 @@ TEST_F(ArenaRoad, SeedingFillsTheRatingRangeWithPartiesOfRealHeroesOnce) {
 }
 
 TEST_F(ArenaRoad, MatchBattleSaveAndBothRatingsMoveByTheRule) {
-    server.service().seedPlayers(16, contentRoster());
+    server.service().seedPlayers(16, servertest::contentRoster());
     servertest::Player me = registerPlayer("arena");
     signIn(me);
     PlayerStatus::allGlyphwrightData = party("Assassin", 5);
@@ -92,8 +88,7 @@ TEST_F(ArenaRoad, MatchBattleSaveAndBothRatingsMoveByTheRule) {
     const int opponent = OpponentStatus::opponentId;
     const int opponentBefore = ratingOnServer(opponent);
     EXPECT_EQ(opponentBefore, OpponentStatus::matchmakingRating);
-    input.pointerDown({640, 360});
-    input.pointerUp({640, 360});
+    tap();
     runUntil([&] { return world.activeScene() == "Battle"; }, 5);
     ASSERT_EQ(world.activeScene(), "Battle");
 
@@ -102,15 +97,10 @@ TEST_F(ArenaRoad, MatchBattleSaveAndBothRatingsMoveByTheRule) {
     runner.step();
     auto* battle = world.findObjectOfType<BattleManager>();
     ASSERT_NE(battle, nullptr);
-    int drivenTurn = 0;
+    test_support::AutoCombatPlayer player;
     for (int guard = 0; !battle->gameOver && guard < 200000; ++guard) {
         SimpleDecisionList::equip(world);
-        const Glyphwright* acting =
-            battle->currentCharacter ? battle->currentCharacter->getComponent<Glyphwright>() : nullptr;
-        if (acting && acting->teamNumber == 1 && battle->turnCount != drivenTurn) {
-            drivenTurn = battle->turnCount;
-            battle->autoTurn();
-        }
+        player.play(*battle);
         runner.stepOrJump();
     }
     ASSERT_TRUE(battle->gameOver);

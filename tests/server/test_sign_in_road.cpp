@@ -50,15 +50,7 @@ TEST_F(SignInRoad, RegisterSignOutSignInAgainRestartAndLoadTheSameAccount) {
     EXPECT_FALSE(m->maintenanceMode);
 
     // Register: a new account gets the Assassin and the tutorial battle.
-    m->showRegisterPanel();
-    m->regFirstNameText->setText("Ada");
-    m->regLastNameText->setText("Lovelace");
-    m->regUsernameText->setText("ada");
-    m->regEmailText->setText("ada@example.org");
-    m->regPassText->setText("Secret1!");
-    m->regConfPassText->setText("Secret1!");
-    m->RegisterClick();
-    runUntil([&] { return world.activeScene() == "PvELoading"; });
+    registerThroughMenu(*m);
     ASSERT_EQ(world.activeScene(), "PvELoading");
     const int id = PlayerStatus::playerId;
     ASSERT_GT(id, 0);
@@ -79,8 +71,7 @@ TEST_F(SignInRoad, RegisterSignOutSignInAgainRestartAndLoadTheSameAccount) {
     EXPECT_TRUE(m->loginContainer->activeSelf());
 
     // Sign in with the password, remembering the sign-in.
-    m->usernameText->setText("ada@example.org");
-    m->passwordText->setText("Secret1!");
+    fillSignIn(*m);
     m->rememberLogin = true;
     m->LogIn();
     runUntil([&] { return PlayerStatus::loggedIn && m->playerInfoContainer->activeSelf(); });

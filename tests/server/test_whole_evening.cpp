@@ -23,12 +23,9 @@
 #include "progression/quest_manager.h"
 #include "progression/scenes.h"
 #include "server_fixture.h"
+#include "support/auto_combat.h"
 
 namespace {
-
-gwserver::SeedRoster contentRoster() {
-    return gwserver::readSeedRosterFile(plat::defaultContentRoot() + "/server/SeedPlayers.json");
-}
 
 struct WholeEvening : servertest::ScreenFixture {
     void SetUp() override {
@@ -67,10 +64,6 @@ struct WholeEvening : servertest::ScreenFixture {
         settle();
         return menu();
     }
-    void tap() {
-        input.pointerDown({640, 360});
-        input.pointerUp({640, 360});
-    }
     // From a loading screen: waits for the held load, taps, and plays the battle to its end and
     // its results' save. Returns whether the player won.
     bool playLoadedBattle(const std::string& scene) {
@@ -86,7 +79,7 @@ struct WholeEvening : servertest::ScreenFixture {
         auto* battle = world.findObjectOfType<BattleManager>();
         EXPECT_NE(battle, nullptr);
         if (!battle) return false;
-        int drivenTurn = 0;
+        test_support::AutoCombatPlayer player;
         for (int guard = 0; !battle->gameOver && guard < 200000; ++guard) {
             SimpleDecisionList::equip(world);
             // The tutorial battle's panels are read and closed as a player would.
@@ -96,12 +89,7 @@ struct WholeEvening : servertest::ScreenFixture {
                 runner.runFor(0.1);
                 t->nextScreenButton();
             }
-            const Glyphwright* acting =
-                battle->currentCharacter ? battle->currentCharacter->getComponent<Glyphwright>() : nullptr;
-            if (acting && acting->teamNumber == 1 && battle->turnCount != drivenTurn) {
-                drivenTurn = battle->turnCount;
-                battle->autoTurn();
-            }
+            player.play(*battle);
             runner.stepOrJump();
         }
         EXPECT_TRUE(battle->gameOver);
@@ -167,7 +155,7 @@ struct WholeEvening : servertest::ScreenFixture {
 };
 
 TEST_F(WholeEvening, RegisterTutorialCampaignQuestArenaThenRestartFindsItAll) {
-    server.service().seedPlayers(16, contentRoster());
+    server.service().seedPlayers(16, servertest::contentRoster());
     services.randomService().script("quests").pushInts({0});  // the day's quest: "Win 3 battles"
 
     // Register: a new account goes to the tutorial battle.
@@ -176,15 +164,7 @@ TEST_F(WholeEvening, RegisterTutorialCampaignQuestArenaThenRestartFindsItAll) {
     runUntil([&] { return GameStatus::seasonNumber > 0 && curl->inFlight() == 0; });
     MainMenuManager* m = menu();
     ASSERT_NE(m, nullptr);
-    m->showRegisterPanel();
-    m->regFirstNameText->setText("Ada");
-    m->regLastNameText->setText("Lovelace");
-    m->regUsernameText->setText("ada");
-    m->regEmailText->setText("ada@example.org");
-    m->regPassText->setText("Secret1!");
-    m->regConfPassText->setText("Secret1!");
-    m->RegisterClick();
-    runUntil([&] { return world.activeScene() == "PvELoading"; });
+    registerThroughMenu(*m);
     ASSERT_EQ(world.activeScene(), "PvELoading");
     settle();
 
@@ -267,8 +247,7 @@ TEST_F(WholeEvening, RegisterTutorialCampaignQuestArenaThenRestartFindsItAll) {
     runUntil([&] { return GameStatus::seasonNumber > 0 && curl->inFlight() == 0; });
     m = menu();
     ASSERT_TRUE(m->loginContainer->activeSelf());
-    m->usernameText->setText("ada@example.org");
-    m->passwordText->setText("Secret1!");
+    fillSignIn(*m);
     m->LogIn();
     m = signedInMenu();
     ASSERT_TRUE(PlayerStatus::loggedIn);

@@ -4,12 +4,6 @@
 #pragma once
 
 #include "battle/battle_manager.h"
-#include "model/combat_manager.h"
-#include "model/level_manager.h"
-#include "model/player_status.h"
-#include "platform/runner.h"
-#include "platform/services.h"
-#include "platform/world.h"
 
 namespace test_support {
 
@@ -20,34 +14,6 @@ class SteppedBattle : public BattleManager {
     using BattleManager::chooseLevel;
     using BattleManager::setHordeWaveMultiplier;
     using BattleManager::startNextTurn;
-};
-
-// A world holding only a stepped controller of kind B and a combat resolver, linked both ways,
-// with the process-wide records reset around it (not the first battle: no tutorial opening).
-template <class B = SteppedBattle>
-struct SteppedScene {
-    plat::World w;
-    plat::TestServices services;
-    plat::HeadlessRunner run{w};
-    B* bm = nullptr;
-    CombatManager* cm = nullptr;
-
-    SteppedScene() {
-        resetRecords();
-        PlayerStatus::experience = 500;
-        bm = w.create("BattleManager")->addComponent<B>();
-        cm = w.create("CombatManager")->addComponent<CombatManager>();
-        bm->combatManager = cm;
-        cm->battleManager = bm;
-    }
-    ~SteppedScene() { resetRecords(); }
-    SteppedScene(const SteppedScene&) = delete;
-    SteppedScene& operator=(const SteppedScene&) = delete;
-
-    static void resetRecords() {
-        LevelManager::reset();
-        PlayerStatus::reset();
-    }
 };
 
 }  // namespace test_support
