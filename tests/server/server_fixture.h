@@ -15,6 +15,7 @@
 #include "frontend/game_server.h"
 #include "frontend/game_status.h"
 #include "frontend/main_menu_manager.h"
+#include "frontend/matchmaking_manager.h"
 #include "frontend/scenes.h"
 #include "frontend/server_answers.h"
 #include "model/level_manager.h"
@@ -231,6 +232,15 @@ class ScreenFixture : public ServerFixture {
     static void fillSignIn(MainMenuManager& m) {
         m.usernameText->setText("ada@example.org");
         m.passwordText->setText("Secret1!");
+    }
+    // Opens the arena's search and waits until it has found an opponent and holds the battle's
+    // load for the player's tap; none when the scene has no search.
+    MatchmakingManager* searchForOpponent() {
+        world.loadScene("MatchmakingLoading");
+        runner.step();
+        auto* mm = world.findObjectOfType<MatchmakingManager>();
+        if (mm) runUntil([&] { return mm->sceneLoad() && mm->sceneLoad()->progress >= 0.9f; });
+        return mm;
     }
     // A tap in the middle of the screen, as a loading screen waits for.
     void tap() {

@@ -75,11 +75,8 @@ TEST_F(ArenaRoad, MatchBattleSaveAndBothRatingsMoveByTheRule) {
     ASSERT_EQ(send(GameServer::heroCollection())->text(), "Account data updated.");
 
     // The search: a seeded opponent near 1500, its name, and the battle waiting for a tap.
-    world.loadScene("MatchmakingLoading");
-    runner.step();
-    auto* mm = world.findObjectOfType<MatchmakingManager>();
+    auto* mm = searchForOpponent();
     ASSERT_NE(mm, nullptr);
-    runUntil([&] { return mm->sceneLoad() && mm->sceneLoad()->progress >= 0.9f; });
     ASSERT_GT(OpponentStatus::opponentId, 0);
     ASSERT_NE(OpponentStatus::opponentId, me.id);
     EXPECT_FALSE(OpponentStatus::userName.empty());

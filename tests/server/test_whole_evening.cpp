@@ -219,11 +219,8 @@ TEST_F(WholeEvening, RegisterTutorialCampaignQuestArenaThenRestartFindsItAll) {
 
     // An arena battle against a seeded player.
     const int ratingBefore = PlayerStatus::matchmakingRating;
-    world.loadScene("MatchmakingLoading");
-    runner.step();
-    auto* mm = world.findObjectOfType<MatchmakingManager>();
+    auto* mm = searchForOpponent();
     ASSERT_NE(mm, nullptr);
-    runUntil([&] { return mm->sceneLoad() && mm->sceneLoad()->progress >= 0.9f; });
     ASSERT_GT(OpponentStatus::opponentId, 0);
     ASSERT_TRUE(playLoadedBattle("Battle"));
     EXPECT_GT(PlayerStatus::matchmakingRating, ratingBefore);
