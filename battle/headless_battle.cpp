@@ -105,6 +105,13 @@ BattleOutcome HeadlessBattles::play(std::uint64_t seed, const HeadlessBattleOpti
     std::vector<GlyphwrightData>& heroes = PlayerStatus::allGlyphwrightData.allGlyphwrightData;
     for (std::size_t i = 0; i < options.partyLevels.size() && i < heroes.size(); ++i)
         heroes[i].level = options.partyLevels[i];
+    for (GlyphwrightData& hero : PlayerStatus::allGlyphwrightData.allGlyphwrightData) {
+        const auto loadout = options.loadouts.find(hero.glyphwrightName);
+        if (loadout == options.loadouts.end()) continue;
+        int slot = 0;
+        for (const std::string& ability : loadout->second)
+            hero.allAbilities.push_back(AbilityData{ability, 0, ++slot, false, true});
+    }
     PlayerStatus::userName = "Runner";
     if (options.campaignLevel > 0) {
         opponents.clear();

@@ -51,6 +51,10 @@ struct HeadlessBattleOptions {
     // A campaign level as the game sets it up (1, 2, ...): the scene "Campaign" with that level's
     // own opponents at their own levels (`opponents` and `roster` are not used); 0: none.
     int campaignLevel = 0;
+    // Team 1 heroes that take abilities other than their defaults: display name -> the ability
+    // names they equip, in slot order, stored on their records as the party screen's swap stores
+    // them.
+    std::map<std::string, std::vector<std::string>> loadouts;
     std::vector<std::string> teamOne{"strike"};
     std::vector<std::string> teamTwo{"strike"};
     int maxTurns = 1000;

@@ -221,6 +221,8 @@ void DeckManager::replaceAbility() {
     equip->orderInGlyphwright = unequip->orderInGlyphwright;
     unequip->selectedAbility = false;
     unequip->orderInGlyphwright = 0;
+    // An ability the hero had equipped is its own: swapping it back in costs no token.
+    unequip->abilityLocked = false;
     std::replace_if(hero->selectedAbilities.begin(), hero->selectedAbilities.end(), named(out),
                     *incomingObject);
     // The picks go first: the list's redraw picks its first ability again.

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "battle/headless_battle.h"
+#include "model/ability.h"
+#include "model/glyphwright.h"
 #include "platform/services.h"
 #include "platform/world.h"
 
@@ -102,6 +104,46 @@ TEST(HeadlessBattles, EachBattleOfOneWorldIsTheBattleOfItsSeedAlone) {
         alone.seed = c.seed + k;
         EXPECT_EQ(inOneWorld[k], describe(playAlone(alone, false, false))) << "battle " << k;
     }
+}
+
+// A hero whose record equips a spare ability in place of a default takes it into battle: the
+// simple script plays it and never the card it replaced, and the units' own decision lists play
+// the same party to its end.
+TEST(HeadlessBattles, AHeroPlaysTheSpareAbilityItsRecordSwappedIn) {
+    plat::TestServices services;
+    plat::World world;
+    HeadlessBattles battles(world);
+    const Glyphwright* assassin = nullptr;
+    for (plat::SceneObject* o : loadHeroRoster(world.templates())) {
+        if (o->getComponent<Glyphwright>()->displayName == "Assassin")
+            assassin = o->getComponent<Glyphwright>();
+    }
+    ASSERT_NE(assassin, nullptr);
+    std::vector<std::string> loadout;
+    for (const auto& a : assassin->defaultAbilities) loadout.push_back(abilityOf(a)->abilityName);
+    const std::string swappedOut = loadout.at(1);
+    loadout.at(1) = "Kick";  // a spare of the Assassin's
+    HeadlessBattleOptions options;
+    options.party = {"Assassin", "Priest", "Templar"};
+    options.opponents = {"Berserker", "Druid", "Captain"};
+    options.loadouts = {{"Assassin", loadout}};
+    // A few seeded battles, so the test does not hang on one battle's draw of cards.
+    int kicks = 0;
+    for (std::uint64_t seed = 1; seed <= 3; ++seed) {
+        const BattleOutcome scripted = battles.play(seed, options);
+        EXPECT_TRUE(scripted.finished) << describe(scripted);
+        EXPECT_EQ(scripted.abilitiesPlayed.count(swappedOut), 0u) << describe(scripted);
+        if (const auto kick = scripted.abilitiesPlayed.find("Kick"); kick != scripted.abilitiesPlayed.end())
+            kicks += kick->second;
+    }
+    EXPECT_GT(kicks, 0);
+
+    options.teamOne = options.teamTwo = {"ai"};
+    const BattleOutcome ownLists = battles.play(1, options);
+    EXPECT_TRUE(ownLists.finished) << describe(ownLists);
+    EXPECT_TRUE(ownLists.startError.empty()) << ownLists.startError;
+    EXPECT_EQ(ownLists.lateTurnEnds, 0);
+    EXPECT_EQ(ownLists.abilitiesPlayed.count(swappedOut), 0u);
 }
 
 }  // namespace

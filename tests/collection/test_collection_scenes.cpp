@@ -3,6 +3,7 @@
 // window draw, and the forge opens a recipe; nothing the scenes name is missing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "platform/runner.h"
 #include "platform/services.h"
 #include "platform/sprite.h"
+#include "platform/templates.h"
 #include "platform/ui.h"
 #include "platform/web_fake.h"
 #include "platform/world.h"
@@ -222,4 +224,83 @@ TEST_F(CollectionScenes, ThePartyFiguresAreDrawnWithNothingOverThem) {
                 backdrop || (r->enabled && r->sprite.valid() && r->sortingOrder < sprite->sortingOrder);
         EXPECT_TRUE(backdrop);
     }
+}
+
+// Every hero of the roster owns spare abilities beside its defaults, each a real ability of the
+// catalogue; on the party screen a token unlocks one, the swap equips it and the saved record
+// is the loadout a battle takes. The ability swapped out stays the hero's own.
+TEST_F(CollectionScenes, EveryHeroHasSparesThatATokenUnlocksAndTheSwapEquips) {
+    for (plat::SceneObject* heroTemplate : loadHeroRoster(w.templates())) {
+        const Glyphwright& g = *heroTemplate->getComponent<Glyphwright>();
+        SCOPED_TRACE(g.displayName);
+        std::vector<std::string> defaults, spares, all;
+        for (const auto& a : g.defaultAbilities) defaults.push_back(abilityOf(a)->abilityName);
+        for (const auto& a : g.allAbilities) {
+            const Ability* ability = abilityOf(a);
+            ASSERT_NE(ability, nullptr);
+            EXPECT_FALSE(ability->abilityName.empty());
+            EXPECT_GE(ability->levelUnlock, 1);
+            EXPECT_LE(ability->levelUnlock, 20);
+            EXPECT_EQ(std::count(all.begin(), all.end(), ability->abilityName), 0) << ability->abilityName;
+            all.push_back(ability->abilityName);
+            if (std::count(defaults.begin(), defaults.end(), ability->abilityName) == 0)
+                spares.push_back(ability->abilityName);
+        }
+        EXPECT_FALSE(spares.empty());
+    }
+
+    PlayerStatus::allGlyphwrightData.allGlyphwrightData = {hero("Priest", 7, 1)};
+    PlayerStatus::abilityUnlockTokens = 1;
+    w.loadScene("ManageDeck");
+    runner.step(2);
+    DeckManager* screen = plat::find("DeckManager")->getComponent<DeckManager>();
+    Glyphwright* priest = screen->heroNamed("Priest");
+    screen->selectedGlyphwright = plat::Ref<Glyphwright>(priest);
+    screen->renderGlyphwrightInfo();
+    runner.step();
+    auto spareItems = [&] {
+        std::vector<std::string> titles;
+        for (plat::SceneObject* item : screen->allAbilitiesListParent->children())
+            if (!item->pendingDestroy())
+                titles.push_back(
+                    item->findChild("RightContent/AbilityTitle")->getComponent<plat::Text>()->text);
+        return titles;
+    };
+    EXPECT_EQ(spareItems(), (std::vector<std::string>{"Renew Hope - Locked", "Holy Infusion - Locked"}));
+
+    // A press on the first spare picks it; the token unlocks it.
+    plat::SceneObject* first = screen->allAbilitiesListParent->children().front();
+    first->getComponent<AllAbilityButton>()->onClick();
+    Ability* renew = screen->selectedAbility.get();
+    ASSERT_NE(renew, nullptr);
+    screen->unlockAbility();
+    EXPECT_FALSE(renew->abilityLocked);
+    EXPECT_EQ(PlayerStatus::abilityUnlockTokens, 0);
+
+    // The swap puts it in the place of the second equipped ability.
+    screen->selectedAbility = plat::Ref<Ability>(renew);
+    Ability* outgoing = abilityOf(priest->selectedAbilities.at(1));
+    const std::string outName = outgoing->abilityName;
+    screen->selectedAbilityInGlyphwright = plat::Ref<Ability>(outgoing);
+    screen->replaceAbility();
+    runner.step();
+    EXPECT_EQ(abilityOf(priest->selectedAbilities.at(1))->abilityName, "Renew Hope");
+    EXPECT_EQ(spareItems(), (std::vector<std::string>{outName, "Holy Infusion - Locked"}));
+
+    // The saved record is the battle's loadout.
+    const auto& records = PlayerStatus::allGlyphwrightData.allGlyphwrightData;
+    const auto saved = std::find_if(records.begin(), records.end(),
+                                    [](const GlyphwrightData& r) { return r.glyphwrightName == "Priest"; });
+    ASSERT_NE(saved, records.end());
+    const Glyphwright* tmpl = glyphwrightOf(w.templates().get("heroes/Priest"));
+    std::vector<std::string> loadout;
+    for (const auto& a : equippedAbilities(*tmpl, *saved)) loadout.push_back(abilityOf(a)->abilityName);
+    EXPECT_EQ(loadout.at(1), "Renew Hope");
+    EXPECT_EQ(std::count(loadout.begin(), loadout.end(), outName), 0);
+
+    // The ability swapped out comes back without a token.
+    screen->selectedAbility = plat::Ref<Ability>(outgoing);
+    screen->selectedAbilityInGlyphwright = plat::Ref<Ability>(abilityOf(priest->selectedAbilities.at(1)));
+    screen->replaceAbility();
+    EXPECT_EQ(abilityOf(priest->selectedAbilities.at(1))->abilityName, outName);
 }
