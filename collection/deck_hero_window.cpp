@@ -28,28 +28,6 @@ void showTagged(std::string_view tag, bool on) {
     for (plat::SceneObject* o : plat::findAllWithTag(tag, true)) o->setActive(on);
 }
 
-// An experience bar ("Text" and "Fill" children) on a hero experience table.
-void fillHeroBar(const plat::Ref<plat::SceneObject>& bar, int level, int experience) {
-    if (!bar) return;
-    plat::SceneObject* t = bar->findChild("Text");
-    plat::SceneObject* f = bar->findChild("Fill");
-    auto* text = t ? t->getComponent<plat::Text>() : nullptr;
-    auto* fill = f ? f->getComponent<plat::Image>() : nullptr;
-    const ExperienceTable& table = PlayerStatus::glyphwrightLevelArray;
-    const int l = std::clamp(level, records::kMinLevel, records::kMaxLevel);
-    if (l == records::kMaxLevel) {
-        if (text) text->text = "MAX";
-        if (fill) fill->setFillAmount(1);
-        return;
-    }
-    const int from = table[static_cast<std::size_t>(l)];
-    const int span = table[static_cast<std::size_t>(l + 1)] - from;
-    if (text) text->text = plat::formatInt(experience - from) + "/" + plat::formatInt(span);
-    if (fill)
-        fill->setFillAmount(span > 0 ? static_cast<float>(experience - from) / static_cast<float>(span)
-                                     : 0.0f);
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- the window
@@ -66,7 +44,9 @@ void DeckManager::renderGlyphwrightInfo() {
         setText(*name, hero->displayName);
     setText(glyphwrightHealth, plat::formatInt(plat::roundHalfEven(hero->getGlyphwrightMaxHealth())));
     setText(glyphwrightRole, roleName(hero->role));
-    fillHeroBar(glyphwrightXPBar, hero->level, hero->expereince);
+    if (glyphwrightXPBar)
+        drawExperienceBar(*glyphwrightXPBar,
+                          experienceBar(PlayerStatus::glyphwrightLevelArray, hero->level, hero->expereince));
     show(talentPointNotification, hero->talentPoints > 0);
     if (roleIconType) {
         for (plat::SceneObject* icon : roleIconType->children())

@@ -8,6 +8,7 @@
 #include "collection/screen_parts.h"
 #include "frontend/game_server.h"
 #include "frontend/game_status.h"
+#include "frontend/profile_header.h"
 #include "frontend/save_queue.h"
 #include "frontend/server_answers.h"
 #include "frontend/widgets.h"
@@ -66,27 +67,12 @@ void DeckManager::setProfileData() {
     setText(glyphwrightUnlockTokenCount, plat::formatInt(PlayerStatus::glyphwrightUnlockTokens));
     setText(currency, plat::formatInt(PlayerStatus::currency));
 
-    if (!profileExperience) return;
-    plat::SceneObject* barText = profileExperience->findChild("Text");
-    plat::SceneObject* barFill = profileExperience->findChild("Fill");
-    auto* text = barText ? barText->getComponent<plat::Text>() : nullptr;
-    auto* fill = barFill ? barFill->getComponent<plat::Image>() : nullptr;
-    const ExperienceTable& table = PlayerStatus::profileLevelArray;
-    const int level = std::clamp(PlayerStatus::level, records::kMinLevel, records::kMaxLevel);
-    if (level == records::kMaxLevel) {
-        if (text) text->text = "MAX";
-        if (fill) fill->setFillAmount(1);
-        return;
-    }
-    const int from = table[static_cast<std::size_t>(level)];
-    const int to = table[static_cast<std::size_t>(level + 1)];
-    setText(profileXP, plat::formatInt(PlayerStatus::experience) + "/" + plat::formatInt(to));
-    if (text)
-        text->text = plat::formatInt(PlayerStatus::experience - from) + "/" + plat::formatInt(to - from);
-    if (fill)
-        fill->setFillAmount(to > from ? static_cast<float>(PlayerStatus::experience - from) /
-                                            static_cast<float>(to - from)
-                                      : 0.0f);
+    // At the top level the bar shows "MAX" and the experience line stays as it was.
+    if (auto total = profileExperienceTotal(PlayerStatus::level, PlayerStatus::experience))
+        setText(profileXP, *total);
+    if (profileExperience)
+        drawExperienceBar(*profileExperience,
+                          profileExperienceBar(PlayerStatus::level, PlayerStatus::experience));
 }
 
 // ---------------------------------------------------------------- hero list

@@ -37,8 +37,7 @@ void showText(plat::Text* t, bool on) {
 
 }  // namespace
 
-ProfileExperienceBar profileExperienceBar(int level, int experience) {
-    const ExperienceTable& table = PlayerStatus::profileLevelArray;
+ExperienceBar experienceBar(const ExperienceTable& table, int level, int experience) {
     const int top = static_cast<int>(table.size()) - 1;
     if (level >= top) return {"MAX", 1};
     // The level was checked at load; a level the table does not hold shows an empty bar.
@@ -48,6 +47,22 @@ ProfileExperienceBar profileExperienceBar(int level, int experience) {
     const int gained = experience - from;
     const float fill = span > 0 ? static_cast<float>(gained) / static_cast<float>(span) : 1.0f;
     return {plat::formatInt(gained) + "/" + plat::formatInt(span), std::clamp(fill, 0.0f, 1.0f)};
+}
+
+ExperienceBar profileExperienceBar(int level, int experience) {
+    return experienceBar(PlayerStatus::profileLevelArray, level, experience);
+}
+
+void drawExperienceBar(plat::SceneObject& bar, const ExperienceBar& drawn) {
+    plat::setTextAt(bar, "Text", drawn.text);
+    if (plat::Image* fill = plat::imageAt(bar, "Fill")) fill->setFillAmount(drawn.fill);
+}
+
+std::optional<std::string> profileExperienceTotal(int level, int experience) {
+    const std::optional<int> next =
+        PlayerStatus::experienceForLevel(PlayerStatus::profileLevelArray, level + 1);
+    if (!next) return std::nullopt;
+    return plat::formatInt(experience) + "/" + plat::formatInt(*next);
 }
 
 std::string profileDisplayName() {
@@ -80,9 +95,8 @@ void drawProfileHeader(const ProfileHeaderParts& parts, const std::string& name,
     }
     if (!parts.panel) return;
     plat::setTextAt(*parts.panel, "LevelBackground/Text", plat::formatInt(PlayerStatus::level));
-    const ProfileExperienceBar bar = profileExperienceBar(PlayerStatus::level, PlayerStatus::experience);
-    plat::setTextAt(*parts.panel, "XPBar/Text", bar.text);
-    if (plat::Image* fill = plat::imageAt(*parts.panel, "XPBar/Fill")) fill->setFillAmount(bar.fill);
+    if (plat::SceneObject* bar = parts.panel->findChild("XPBar"))
+        drawExperienceBar(*bar, profileExperienceBar(PlayerStatus::level, PlayerStatus::experience));
 }
 
 void ProfileManager::describe(plat::ClassBuilder<ProfileManager>& b) {
@@ -116,16 +130,11 @@ void UserProfileDisplay::drawProfile() {
         say(t, name);
     const int level = PlayerStatus::level;
     say(profileLevel.get(), plat::formatInt(level));
-    const ProfileExperienceBar bar = profileExperienceBar(level, PlayerStatus::experience);
     // At the top level the experience line shows the level itself.
-    const std::optional<int> next =
-        PlayerStatus::experienceForLevel(PlayerStatus::profileLevelArray, level + 1);
-    say(profileXP.get(), next ? plat::formatInt(PlayerStatus::experience) + "/" + plat::formatInt(*next)
-                              : plat::formatInt(level));
-    if (profileExperience) {
-        plat::setTextAt(*profileExperience, "Text", bar.text);
-        if (plat::Image* fill = plat::imageAt(*profileExperience, "Fill")) fill->setFillAmount(bar.fill);
-    }
+    say(profileXP.get(),
+        profileExperienceTotal(level, PlayerStatus::experience).value_or(plat::formatInt(level)));
+    if (profileExperience)
+        drawExperienceBar(*profileExperience, profileExperienceBar(level, PlayerStatus::experience));
     if (!levelRewardsContainer) return;
     int rowLevel = 2;
     for (plat::SceneObject* row : levelRewardsContainer->children()) {

@@ -8,15 +8,18 @@
 // start-time fill of the same panel would undo a frame later.
 //
 // UserProfileDisplay is the main menu's profile window: the name, level and experience, and the
-// level rewards the player has reached. The hero window's reward rows are coloured by the same
-// colourReachedLevelRewards.
+// level rewards the player has reached. The party screen's profile panel and the hero window draw
+// their experience bars with the same experienceBar, and the hero window's reward rows are
+// coloured by the same colourReachedLevelRewards.
 //
 // Tests: tests/progression/test_profile_rewards.cpp (the header), tests/frontend/test_main_menu_hub.cpp
 // (the profile window through the pointer).
 #pragma once
 
+#include <optional>
 #include <string>
 
+#include "model/player_status.h"
 #include "platform/object.h"
 #include "platform/ref.h"
 
@@ -24,13 +27,21 @@ namespace plat {
 class Text;
 }
 
-// The bar of a profile level and experience: "gained/span" and the share of the level done
-// (kept within 0..1), "MAX" and full at the top level, "0/0" and empty below level 1.
-struct ProfileExperienceBar {
+// The experience bar of a level on an experience table (the profile's or a hero's): "gained/span"
+// and the share of the level done (kept within 0..1), "MAX" and full at the table's top level,
+// "0/0" and empty below level 1.
+struct ExperienceBar {
     std::string text;
     float fill = 0;
 };
-ProfileExperienceBar profileExperienceBar(int level, int experience);
+ExperienceBar experienceBar(const ExperienceTable& table, int level, int experience);
+// The same on the profile table.
+ExperienceBar profileExperienceBar(int level, int experience);
+// Draws the bar into `bar`'s children "Text" and "Fill" (either may be missing).
+void drawExperienceBar(plat::SceneObject& bar, const ExperienceBar& drawn);
+// The profile's whole experience over the next level's threshold ("1350/1600"); none at the top
+// level.
+std::optional<std::string> profileExperienceTotal(int level, int experience);
 
 // The name a profile shows: a guest has none and shows "Guest".
 std::string profileDisplayName();

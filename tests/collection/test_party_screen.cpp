@@ -54,12 +54,13 @@ TEST_F(PartyScreen, TheProfilePanelShowsRatingAndArenaGamesFromLevelThreeAndMaxA
     struct Case {
         int level, experience, games;
         bool ranked;
-        std::string games_text, bar;
+        std::string games_text, bar, xp;
     };
+    // The experience line is the whole experience over the next threshold; at the top it is left.
     const std::vector<Case> cases = {
-        {2, 350, 1, false, "1/5", "50/600"},
-        {3, 920, 7, true, "5/5", "20/700"},
-        {20, 99999, 3, true, "3/5", "MAX"},
+        {2, 350, 1, false, "1/5", "50/600", "350/900"},
+        {3, 920, 7, true, "5/5", "20/700", "920/1600"},
+        {20, 99999, 3, true, "3/5", "MAX", "as it was"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
@@ -73,7 +74,10 @@ TEST_F(PartyScreen, TheProfilePanelShowsRatingAndArenaGamesFromLevelThreeAndMaxA
         panel->matchmakingRating = text("Rating");
         panel->compGamesCount = text("Games");
         panel->profileExperience = bar("Bar");
+        panel->profileXP = text("XP");
+        panel->profileXP->text = "as it was";
         panel->setProfileData();
+        EXPECT_EQ(panel->profileXP->text, c.xp);
         EXPECT_EQ(panel->matchmakingRating->gameObject().activeSelf(), c.ranked);
         EXPECT_EQ(panel->compGamesCount->gameObject().activeSelf(), c.ranked);
         EXPECT_EQ(panel->compGamesCount->text, c.games_text);
