@@ -17,12 +17,15 @@
 //   --seed N     fixed random streams: the same opponents and rolls on every run
 //   --autoplay   the player's side plays itself too, by the same list as team 2, and a loading
 //                screen goes on without its tap (a demo)
+//   --tap X,Y@F[+H]  a press at window pixel X,Y on frame F, released H frames later (1 if not
+//                given; 30 or more is a long press); repeatable, for pictures of panels and popups
 // A screenshot run takes seed 1 unless --seed names another, so its picture is reproducible.
 
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/game_server_setup.h"
 #include "battle/battle_manager.h"
@@ -37,6 +40,7 @@
 #include "model/glyphwright.h"
 #include "model/player_status.h"
 #include "platform/ffmpeg/ffmpeg_video.h"
+#include "platform/input.h"
 #include "platform/log.h"
 #include "platform/sdl/window.h"
 #include "platform/services.h"
@@ -62,7 +66,8 @@ int checkContentFolder(plat::World& world) {
                  "glyphwrights: %s\nusage: glyphwrights [--skip-intro] [--screenshot FILE.png --frames N] "
                  "[--check-content] [--server URL]\n"
                  "                    [--verbose] [--seed N] [--autoplay] [--scene NAME] [--guest] "
-                 "[--after-sign-in NAME]\n",
+                 "[--after-sign-in NAME]\n"
+                 "                    [--tap X,Y@FRAME[+HELD]]...\n",
                  why);
     std::exit(2);
 }
@@ -90,6 +95,33 @@ void autoplayTurn(plat::World& world) {
     battle->autoTurn();
 }
 
+// A press of the pointer at a window pixel on a frame, released some frames later.
+struct ScriptedTap {
+    plat::Vec2 at;
+    long long frame = 0;
+    long long heldFrames = 1;
+};
+
+ScriptedTap parseTap(const std::string& v) {
+    ScriptedTap tap;
+    char extra = 0;
+    const bool pressOnly =
+        std::sscanf(v.c_str(), "%f,%f@%lld%c", &tap.at.x, &tap.at.y, &tap.frame, &extra) == 3;
+    const bool held = !pressOnly && std::sscanf(v.c_str(), "%f,%f@%lld+%lld%c", &tap.at.x, &tap.at.y,
+                                                &tap.frame, &tap.heldFrames, &extra) == 4;
+    if ((!pressOnly && !held) || tap.frame <= 0 || tap.heldFrames <= 0 || tap.at.x < 0 || tap.at.y < 0)
+        usage("--tap needs X,Y@FRAME or X,Y@FRAME+HELD, with positive frames");
+    return tap;
+}
+
+void playTaps(plat::World& world, const std::vector<ScriptedTap>& taps) {
+    plat::EventSystem& input = plat::EventSystem::install(world);
+    for (const ScriptedTap& tap : taps) {
+        if (world.frameCount() == tap.frame) input.pointerDown(tap.at);
+        if (world.frameCount() == tap.frame + tap.heldFrames) input.pointerUp(tap.at);
+    }
+}
+
 // A loading screen held for the player's tap lets its scene in once it is ready.
 void autoplayLoading(plat::World& world) {
     for (LoadingManager* screen : world.findObjectsOfType<LoadingManager>()) {
@@ -109,6 +141,7 @@ int main(int argc, char** argv) {
     std::string serverAddress;
     bool autoplay = false;
     std::string firstScene;  // a registered scene to open in place of the intro
+    std::vector<ScriptedTap> taps;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto value = [&]() -> std::string {
@@ -142,6 +175,8 @@ int main(int argc, char** argv) {
             MainMenuManager::guestAtStart = true;
         } else if (a == "--after-sign-in") {
             MainMenuManager::sceneAfterSignIn = value();
+        } else if (a == "--tap") {
+            taps.push_back(parseTap(value()));
         } else {
             usage(("unknown argument " + a).c_str());
         }
@@ -178,6 +213,8 @@ int main(int argc, char** argv) {
             autoplayLoading(w);
         });
     }
+    if (!taps.empty())
+        world.addFrameHook(plat::FramePhase::Input, [taps](plat::World& w) { playTaps(w, taps); });
     plat::setVideoBackend(std::make_unique<plat::FfmpegVideoBackend>());
     // The music player and the shared sound source live for the whole run, made once here. The
     // intro's next scene is its SceneName.

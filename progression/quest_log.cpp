@@ -17,6 +17,7 @@ namespace {
 constexpr int kFirstQuestLevel = 2;
 constexpr int kLevelNoticeSize = 60;
 constexpr int kAllDoneNoticeSize = 45;
+// Without a container size: a notice's box when the list has none of its own.
 constexpr float kNoticeHeight = 160;
 
 std::vector<QuestData>& pending() {
@@ -135,7 +136,9 @@ void QuestManager::addNotice(const std::string& text, int fontSize) {
     plat::SceneObject* notice = world().create("Text", questItemContainer.get());
     auto* rect = notice->addComponent<plat::RectTransform>();
     auto* parentRect = questItemContainer->getComponent<plat::RectTransform>();
-    rect->sizeDelta = {parentRect ? parentRect->sizeDelta.x : 600, kNoticeHeight};
+    // The notice stands alone in the list: it takes the whole list, so its wrapped lines stay
+    // inside the panel and off its title.
+    rect->sizeDelta = parentRect ? parentRect->sizeDelta : plat::Vec2{600, kNoticeHeight};
     auto* label = notice->addComponent<plat::Text>();
     label->font = fontType;
     label->fontSize = fontSize;

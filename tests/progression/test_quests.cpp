@@ -450,6 +450,9 @@ TEST_F(MenuQuests, ALevelOnePlayerSeesTheLevelNotice) {
     plat::SceneObject* list = obj("Canvas/QuestLog/Quests");
     ASSERT_EQ(list->children().size(), 1u);
     EXPECT_EQ(list->children()[0]->getComponent<plat::Text>()->text, "Reach Level 2 to unlock daily quests!");
+    // Its three wrapped lines at size 60 need the list's whole height, or they run onto the title.
+    EXPECT_EQ(list->children()[0]->getComponent<plat::RectTransform>()->sizeDelta,
+              list->getComponent<plat::RectTransform>()->sizeDelta);
 }
 
 }  // namespace menu_quests
