@@ -401,7 +401,15 @@ plat::Routine UIManager::createAbilityButtons() {
             auto* animator = buttonGO->getComponent<plat::Animator>();
             if (animator) animator->enabled = true;
             if (button) button->dragDisabled = true;
-            buttonGO->setParent(row->parent(), false);  // outside the row's layout while it flies in
+            // Outside the row's layout while it flies in, but over the slot it lands in, so it
+            // covers none of the other cards meanwhile.
+            buttonGO->setParent(row.get(), false);
+            auto* rowLayout = row->getComponent<plat::LayoutGroup>();
+            if (rowLayout) rowLayout->rebuildLayout();
+            auto* rect = buttonGO->getComponent<plat::RectTransform>();
+            const plat::Vec2 slot = rect ? rect->screenPivot() : plat::Vec2{};
+            buttonGO->setParent(row->parent(), false);
+            if (rect && rowLayout) rect->setScreenPosition(slot);
             flyingCard_ = buttonRef;
             co_await plat::waitSeconds(1.5);
             // A newer row (or the row's removal) took over meanwhile: that one owns the blocker.

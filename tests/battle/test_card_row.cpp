@@ -433,6 +433,7 @@ TEST_F(CardRow, NewestCardShowsItsBackAndFliesInWithInputBlocked) {
     EXPECT_TRUE(flying->findChild("CardBack/Mask/CharacterPortrait")->getComponent<plat::Image>()->enabled);
     EXPECT_FALSE(card(0).gameObject().findChild("CardBack")->getComponent<plat::Image>()->enabled);
     EXPECT_TRUE(ui->inputBlocker->activeSelf());
+    const plat::Rect inFlight = flying->getComponent<plat::RectTransform>()->screenRect();
 
     run.runFor(0.25);
     EXPECT_FALSE(flying->findChild("CardBack")->getComponent<plat::Image>()->enabled);
@@ -451,6 +452,13 @@ TEST_F(CardRow, NewestCardShowsItsBackAndFliesInWithInputBlocked) {
     EXPECT_FALSE(newest->dragDisabled);
     EXPECT_FALSE(flying->getComponent<plat::Animator>()->enabled);
     EXPECT_FALSE(ui->inputBlocker->activeSelf());
+    // It flew in over the slot it took, clear of the three cards before it.
+    run.step();
+    const plat::Rect landed = flying->getComponent<plat::RectTransform>()->screenRect();
+    EXPECT_NEAR(inFlight.x, landed.x, 0.5f);
+    EXPECT_NEAR(inFlight.y, landed.y, 0.5f);
+    const plat::Rect third = card(2).gameObject().getComponent<plat::RectTransform>()->screenRect();
+    EXPECT_GE(landed.x, third.x + third.w);
 }
 
 TEST_F(CardRow, TheTutorialSceneBuildsAllFourAtOnce) {
