@@ -135,7 +135,8 @@ plat::Routine CampaignLevelManager::fadeTransition() {
 }
 
 void CampaignLevelManager::setProfileData() {
-    drawProfileHeader({profileName.get(), compGames.get(), mmr.get(), profile.get()}, PlayerStatus::userName,
+    // A guest has no user name; the header names it as the main menu does.
+    drawProfileHeader({profileName.get(), compGames.get(), mmr.get(), profile.get()}, profileDisplayName(),
                       true);
 }
 

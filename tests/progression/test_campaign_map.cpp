@@ -269,7 +269,9 @@ TEST_F(CampaignMap, TheHeaderShowsTheProfileAndCounters) {
         "10/" + std::to_string(PlayerStatus::profileLevelArray[4] - PlayerStatus::profileLevelArray[3]));
     EXPECT_FLOAT_EQ(map->transitionScreen->color.a, 0.0f) << "the cover has faded";
     PlayerStatus::level = 2;
+    PlayerStatus::userName.clear();  // a guest
     map->setProfileData();
+    EXPECT_EQ(map->profileName->text, "Guest");
     EXPECT_FALSE(map->mmr->gameObject().activeSelf());
     EXPECT_FALSE(map->compGames->gameObject().activeSelf());
     map->previousLevel();
