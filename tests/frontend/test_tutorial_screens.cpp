@@ -245,6 +245,15 @@ TEST_F(Overlay, StepsGlideTheCameraAndClosingGivesBackDragAndScrolling) {
     EXPECT_NEAR(camera->transform.localPosition.z, -10, 1e-4);
 }
 
+TEST_F(Overlay, APressOnAStepsNextButtonAdvancesWithoutASceneWiringIt) {
+    // The first battle's steps are the bare widget: its own NEXT must advance them.
+    TutorialScreens* t = overlay({"a", "b"});
+    show(*t);
+    t->screens[0]->findChild("TextContainer/Next")->getComponent<plat::Button>()->onClick.invoke();
+    EXPECT_FALSE(t->screens[0]->activeSelf());
+    EXPECT_TRUE(t->screens[1]->activeSelf());
+}
+
 TEST_F(Overlay, TheTemplateOverlayRunsItsButtons) {
     plat::SceneObject* root = world.instantiate(*world.templates().get("ui/TutorialOverlay"));
     auto* t = root->getComponent<TutorialScreens>();
