@@ -100,6 +100,9 @@ void EventSystem::pointerUp(Vec2 p) {
 void EventSystem::keyDown(Key k) {
     queue_.push_back({Queued::Kind::Key, {}, k, {}});
 }
+void EventSystem::scroll(Vec2 notches) {
+    queue_.push_back({Queued::Kind::Scroll, notches, Key::None, {}});
+}
 void EventSystem::textInput(std::string t) {
     queue_.push_back({Queued::Kind::Text, {}, Key::None, std::move(t)});
 }
@@ -166,6 +169,9 @@ void EventSystem::processFrame() {
                 break;
             case Queued::Kind::Up:
                 handleUp(q.position);
+                break;
+            case Queued::Kind::Scroll:
+                handleScroll(q.position);
                 break;
             case Queued::Kind::Key:
                 handleKey(q.key);
@@ -256,6 +262,18 @@ void EventSystem::handleMove(Vec2 p) {
         }
     }
     lastPosition_ = p;
+}
+
+void EventSystem::handleScroll(Vec2 notches) {
+    // The wheel turns what lies under the pointer; the world takes no wheel.
+    const Hit hit = raycast(position_);
+    if (!hit.ui) return;
+    SceneObject* target = findHandler<ScrollHandler>(hit.object);
+    if (!target) return;
+    PointerEvent e = makeEvent(position_, hit.object);
+    e.delta = {};
+    e.scrollDelta = notches;
+    execute<ScrollHandler>(target, [&](ScrollHandler& h) { h.onScroll(e); });
 }
 
 void EventSystem::handleUp(Vec2 p) {

@@ -20,6 +20,8 @@
 //             DragHandler, once the pointer moved dragThreshold pixels from the press
 //   drop      DropHandler, on the object under the pointer at the release of a drag
 //   enter     PointerEnterHandler / PointerExitHandler, on every object of the hovered chain
+//   scroll    ScrollHandler, a mouse wheel turned over the UI element (scrollDelta in notches;
+//             y above 0 away from the player, x above 0 to the right)
 // World objects with a Collider2D also get MouseHandler calls: enter and exit while hovered,
 // down at a press on them, up at the release to the object that had the press.
 // The field: a press that a UI element takes never reaches the world objects behind it. A UI
@@ -74,6 +76,7 @@ struct PointerEvent {
     Ref<SceneObject> pointerDrag;   // the object being dragged, once a drag began
     Ref<SceneObject> pointerOver;   // the object hit under the pointer now
     bool dragging = false;
+    Vec2 scrollDelta;  // a scroll event's wheel notches
 };
 
 struct PointerDownHandler {
@@ -111,6 +114,10 @@ struct DragHandler {
 struct EndDragHandler {
     virtual ~EndDragHandler() = default;
     virtual void onEndDrag(PointerEvent& e) = 0;
+};
+struct ScrollHandler {
+    virtual ~ScrollHandler() = default;
+    virtual void onScroll(PointerEvent& e) = 0;
 };
 struct DropHandler {
     virtual ~DropHandler() = default;
@@ -159,6 +166,7 @@ class EventSystem {
     void pointerDown(Vec2 screen);
     void pointerMove(Vec2 screen);
     void pointerUp(Vec2 screen);
+    void scroll(Vec2 notches);  // a mouse wheel, at the pointer's position
     void keyDown(Key key);
     void textInput(std::string text);
 
@@ -197,7 +205,7 @@ class EventSystem {
   private:
     explicit EventSystem(World& world);
     struct Queued {
-        enum class Kind { Down, Move, Up, Key, Text } kind;
+        enum class Kind { Down, Move, Up, Scroll, Key, Text } kind;
         Vec2 position;
         Key key = Key::None;
         std::string text;
@@ -206,6 +214,7 @@ class EventSystem {
     void handleDown(Vec2 p);
     void handleMove(Vec2 p);
     void handleUp(Vec2 p);
+    void handleScroll(Vec2 notches);
     void handleKey(Key k);
     void handleText(const std::string& t);
     void updateHover(const Hit& hit);

@@ -477,6 +477,18 @@ void ScrollView::onDrag(PointerEvent& e) {
     setScrollPosition(pos);
 }
 
+void ScrollView::onScroll(PointerEvent& e) {
+    RectTransform* c = content.get();
+    if (!c) return;
+    Rect vp = viewportRect(), ct = c->screenRect();
+    Vec2 pos = scrollPosition();
+    // A notch away from the player goes back towards the start.
+    const float across = horizontal && !vertical && e.scrollDelta.x == 0 ? -e.scrollDelta.y : e.scrollDelta.x;
+    if (horizontal) pos.x += safeDiv(across * scrollSensitivity, std::max(0.0f, ct.w - vp.w));
+    if (vertical) pos.y -= safeDiv(e.scrollDelta.y * scrollSensitivity, std::max(0.0f, ct.h - vp.h));
+    setScrollPosition(pos);
+}
+
 std::string InputField::limited(std::string t) const {
     if (characterLimit > 0 && utf8Length(t) > static_cast<std::size_t>(characterLimit))
         return utf8Prefix(t, static_cast<std::size_t>(characterLimit));

@@ -373,18 +373,25 @@ class Slider : public Selectable, public PointerDownHandler, public DragHandler 
 };
 
 // Moves its content inside its viewport. scrollPosition runs 0..1 on each axis: 0 shows the
-// start of the content (left, top), 1 its end (right, bottom). A drag scrolls.
-class ScrollView : public Component, public BeginDragHandler, public DragHandler, public EndDragHandler {
+// start of the content (left, top), 1 its end (right, bottom). A drag scrolls, and so does a
+// mouse wheel: scrollSensitivity pixels a notch (a view that only scrolls sideways takes the
+// wheel's up and down too).
+class ScrollView : public Component,
+                   public BeginDragHandler,
+                   public DragHandler,
+                   public EndDragHandler,
+                   public ScrollHandler {
     GW_COMPONENT(ScrollView, Component)
   public:
     Ref<RectTransform> content;
     Ref<RectTransform> viewport;  // none: this object's rect
     bool horizontal = false;
     bool vertical = true;
+    float scrollSensitivity = 40;
     Listeners<Vec2> onValueChanged;
 
     static void describe(ClassBuilder<ScrollView>& b) {
-        GW_FIELDS(b, content, viewport, horizontal, vertical);
+        GW_FIELDS(b, content, viewport, horizontal, vertical, scrollSensitivity);
         b.field("scrollPosition", &ScrollView::position_);
     }
 
@@ -395,6 +402,7 @@ class ScrollView : public Component, public BeginDragHandler, public DragHandler
     void onBeginDrag(PointerEvent&) override {}
     void onDrag(PointerEvent& e) override;
     void onEndDrag(PointerEvent&) override {}
+    void onScroll(PointerEvent& e) override;
 
   private:
     Rect viewportRect() const;

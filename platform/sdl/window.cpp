@@ -112,6 +112,12 @@ bool pumpWindowEvents(SdlRenderer& renderer, EventSystem& events) {
                 events.pointerMove(
                     renderer.windowToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
                 break;
+            case SDL_MOUSEWHEEL: {
+                if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+                const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+                events.scroll({flip * static_cast<float>(e.wheel.x), flip * static_cast<float>(e.wheel.y)});
+                break;
+            }
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
             case SDL_FINGERUP: {
@@ -157,6 +163,17 @@ void simulateMouseButton(std::uint32_t windowId, float x, float y, bool down) {
     e.button.clicks = 1;
     e.button.x = static_cast<Sint32>(x);
     e.button.y = static_cast<Sint32>(y);
+    SDL_PushEvent(&e);
+}
+
+void simulateMouseWheel(std::uint32_t windowId, int notchesX, int notchesY) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.windowID = windowId;
+    e.wheel.which = 0;
+    e.wheel.x = notchesX;
+    e.wheel.y = notchesY;
+    e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
     SDL_PushEvent(&e);
 }
 

@@ -58,6 +58,7 @@ int runWindowed(World& world, const WindowOptions& options);
 // drive the real event translation. Positions are window pixels.
 void simulateMouseButton(std::uint32_t windowId, float x, float y, bool down);
 void simulateMouseMove(std::uint32_t windowId, float x, float y);
+void simulateMouseWheel(std::uint32_t windowId, int notchesX, int notchesY);
 void simulateKey(Key key);
 void simulateText(const std::string& text);
 void simulateQuit();

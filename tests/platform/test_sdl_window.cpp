@@ -32,6 +32,19 @@ TEST_F(SdlTest, WindowEventsBecomePointerKeyAndTextInput) {
     world.stepFrame(0);
     EXPECT_EQ(clicks, 1);
 
+    // The wheel reaches the event system as notches, up positive.
+    plat::SceneObject* list = rect("List", c, {640, 0, 640, 360});
+    list->addComponent<plat::Image>();
+    auto* view = list->addComponent<plat::ScrollView>();
+    view->content = rect("Content", list, {0, 0, 640, 1360})->getComponent<plat::RectTransform>();
+    view->scrollSensitivity = 25;  // window pixels: the 1,000 px of range are 250 here
+    world.stepFrame(0);
+    plat::simulateMouseMove(renderer->windowId(), 240, 40);
+    plat::simulateMouseWheel(renderer->windowId(), 0, -2);
+    plat::pumpWindowEvents(*renderer, input);
+    world.stepFrame(0);
+    EXPECT_FLOAT_EQ(view->scrollPosition().y, 0.2f);
+
     // A press outside the button is no click.
     plat::simulateMouseButton(renderer->windowId(), 300, 170, true);
     plat::simulateMouseButton(renderer->windowId(), 300, 170, false);

@@ -291,6 +291,43 @@ TEST(ScrollView, DragMovesContentWithinItsRange) {
     EXPECT_EQ(plat::raycastUI(u.world, {150, 150}), far);  // scrolled into view
 }
 
+// A wheel notch moves scrollSensitivity pixels of the view under the pointer, also over one of
+// its items; up goes back towards the start; a view that only scrolls sideways takes the wheel's
+// up and down; nothing scrolls a view the pointer is not over.
+TEST(ScrollView, AMouseWheelScrollsTheViewUnderThePointer) {
+    uitest::UiWorld u;
+    plat::SceneObject* view = u.image("View", u.canvas(), {0, 0, 300, 200});
+    auto* scroll = view->addComponent<plat::ScrollView>();
+    plat::SceneObject* content = u.rect("Content", view, {0, 0, 300, 1000});
+    scroll->content = content->getComponent<plat::RectTransform>();
+    u.image("Item", content, {0, 0, 300, 100});
+    plat::SceneObject* side = u.image("Side", u.canvas(), {400, 0, 300, 100});
+    auto* sideways = side->addComponent<plat::ScrollView>();
+    sideways->horizontal = true;
+    sideways->vertical = false;
+    sideways->content = u.rect("Row", side, {0, 0, 700, 100})->getComponent<plat::RectTransform>();
+    u.runner.step();
+
+    struct Step {
+        plat::Vec2 at, notches;
+        float down, across;
+    };
+    const Step steps[] = {
+        {{150, 50}, {0, -2}, 0.1f, 0},    // over the item: 80 of the 800 px range
+        {{150, 50}, {0, -100}, 1, 0},     // kept within the range
+        {{150, 150}, {0, 1}, 0.95f, 0},   // up: back towards the start
+        {{900, 500}, {0, -1}, 0.95f, 0},  // over nothing
+        {{500, 50}, {0, -1}, 0.95f, 0.1f}, {{500, 50}, {1, 0}, 0.95f, 0.2f},
+    };
+    for (const Step& s : steps) {
+        u.input.pointerMove(s.at);
+        u.input.scroll(s.notches);
+        u.runner.step();
+        EXPECT_FLOAT_EQ(scroll->scrollPosition().y, s.down) << s.at.x << "," << s.at.y;
+        EXPECT_FLOAT_EQ(sideways->scrollPosition().x, s.across) << s.at.x << "," << s.at.y;
+    }
+}
+
 TEST(InputField, ClickFocusesTypingEditsAndPasswordsAreMasked) {
     uitest::UiWorld u;
     plat::SceneObject* o = u.image("Password", u.canvas(), {0, 0, 200, 30});
