@@ -49,7 +49,7 @@ void switchFigureOff(const plat::Ref<plat::SceneObject>& figure) {
 // ---------------------------------------------------------------- profile panel
 
 void DeckManager::setProfileData() {
-    setText(profileName, PlayerStatus::userName);
+    setText(profileName, profileDisplayName());
     setText(profileLevel, plat::formatInt(PlayerStatus::level));
     setText(arenaPoints, plat::formatInt(PlayerStatus::competitivePoints));
     const bool ranked = PlayerStatus::level > 2;

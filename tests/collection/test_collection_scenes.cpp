@@ -76,6 +76,10 @@ TEST_F(CollectionScenes, ThePartyScreenBuildsItsListRowAndHeroWindowFromContent)
     EXPECT_EQ(screen->deck.size(), 2u);
     EXPECT_EQ(screen->glyphwrightDeckParent->childCount(), 2u);
     EXPECT_EQ(screen->profileName->text, "Tester");
+    // A guest has no name and reads "Guest", as on the main menu.
+    PlayerStatus::userName.clear();
+    screen->setProfileData();
+    EXPECT_EQ(screen->profileName->text, "Guest");
 
     // The priest's list button opens its window with every part drawn.
     GlyphwrightButton* priest = nullptr;
