@@ -14,6 +14,34 @@ int hexValue(char c) {
     return -1;
 }
 
+// Every text the server stores or answers with is UTF-8 (its answers are JSON), so a name or an
+// e-mail that is not must be refused here, not fail after the account was written.
+bool validUtf8(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        std::size_t more = 0;
+        unsigned cp = 0;
+        if (c < 0x80) { ++i; continue; }
+        if (c >= 0xC2 && c <= 0xDF) { more = 1; cp = c & 0x1F; }
+        else if (c >= 0xE0 && c <= 0xEF) { more = 2; cp = c & 0x0F; }
+        else if (c >= 0xF0 && c <= 0xF4) { more = 3; cp = c & 0x07; }
+        else return false;
+        if (i + more >= text.size()) return false;
+        for (std::size_t k = 1; k <= more; ++k) {
+            const auto n = static_cast<unsigned char>(text[i + k]);
+            if ((n & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (n & 0x3F);
+        }
+        // Overlong forms, surrogates and code points past U+10FFFF.
+        if ((more == 2 && cp < 0x800) || (more == 3 && (cp < 0x10000 || cp > 0x10FFFF)) ||
+            (cp >= 0xD800 && cp <= 0xDFFF))
+            return false;
+        i += more + 1;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::optional<std::string> percentDecode(std::string_view text) {
@@ -57,6 +85,7 @@ std::optional<Fields> parseForm(std::string_view text, std::string* error) {
         auto name = percentDecode(part.substr(0, eq));
         auto value = percentDecode(eq == std::string_view::npos ? std::string_view() : part.substr(eq + 1));
         if (!name || !value) return fail("a malformed escape");
+        if (!validUtf8(*name) || !validUtf8(*value)) return fail("a field that is not UTF-8 text");
         if (name->empty()) return fail("a field without a name");
         if (!fields.emplace(std::move(*name), std::move(*value)).second) return fail("a field given twice");
         if (end == text.size()) break;
