@@ -1,7 +1,8 @@
 // Reading what a client sends: url-encoded forms and queries, whole numbers and dates.
 //
 // parseForm is strict: a malformed escape, a name or value that is not UTF-8, an empty name or a
-// name given twice refuses the whole text, so a request can never mean two things ("account_id=7&account_id=8"). '+' is a space.
+// name given twice refuses the whole text, so a request can never mean two things
+// ("account_id=7&account_id=8"). '+' is a space.
 #pragma once
 
 #include <map>

@@ -32,8 +32,8 @@ TEST(ServerForm, ParsesStrictlyOrNotAtAll) {
     EXPECT_TRUE(parseForm("a=1&"));
     EXPECT_EQ(parseForm("name=%C3%A9%E2%82%AC%F0%9F%99%82")->at("name"), "\u00e9\u20ac\U0001F642");
     // Not UTF-8: a lone lead byte, a stray continuation, an overlong '/', a surrogate, past U+10FFFF.
-    for (const char* bad : {"a=1&a=2", "a=%zz", "a=%4", "=1", "a=1&&b=2", "%=1", "email=j%40ex.j%C1",
-                            "a=%C3", "a=%80", "a=%C0%AF", "a=%ED%A0%80", "a=%F4%90%80%80", "n%FF=1"}) {
+    for (const char* bad : {"a=1&a=2", "a=%zz", "a=%4", "=1", "a=1&&b=2", "%=1", "email=j%40ex.j%C1", "a=%C3",
+                            "a=%80", "a=%C0%AF", "a=%ED%A0%80", "a=%F4%90%80%80", "n%FF=1"}) {
         std::string why;
         EXPECT_FALSE(parseForm(bad, &why)) << bad;
         EXPECT_FALSE(why.empty()) << bad;
