@@ -128,6 +128,9 @@ void MainMenuManager::openMenuAfterSignIn() {
     setMuteButtonIcon();
     checkForExistingBattle();
     startRoutine(getQuestInfoApi());
+}
+
+void MainMenuManager::openSceneAfterSignIn() {
     if (!sceneAfterSignIn.empty()) world().loadScene(std::exchange(sceneAfterSignIn, std::string()));
 }
 
@@ -240,8 +243,13 @@ void MainMenuManager::closeExistingBattleWindow() {
 // ---------------------------------------------------------------- quests
 
 plat::Routine MainMenuManager::getQuestInfoApi() {
-    return GameServer::request(GameServer::questList(),
-                               [this](const plat::WebRequest& r) { handleQuestAnswer(r); });
+    return GameServer::request(GameServer::questList(), [this](const plat::WebRequest& r) {
+        handleQuestAnswer(r);
+        // A screen named on the command line opens once the quests are
+        // in: loading it earlier ends this request, and the battles
+        // played from there would advance no quest.
+        openSceneAfterSignIn();
+    });
 }
 
 void MainMenuManager::handleQuestAnswer(const plat::WebRequest& r) {

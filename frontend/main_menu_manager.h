@@ -367,6 +367,7 @@ class MainMenuManager : public plat::Component, public MenuScrollButtons {
     void handleAccountAnswer(const plat::WebRequest& r);
     void accountLoadFailed(const std::string& logLine);
     void openMenuAfterSignIn();
+    void openSceneAfterSignIn();
     void handleQuestAnswer(const plat::WebRequest& r);
     void sendToScreen(const plat::Ref<plat::SceneObject>& screen, const char* method);
     // main_menu_hub.cpp

@@ -316,9 +316,15 @@ TEST_F(SignIn, TheStartChoicesSignInANewGuestAndOpenTheNamedScreenOnce) {
         answers["POST /loginWithToken"] = text(profileJson(5, "ada"));
         answers["GET /account-data/5"] =
             text(accountJson(5, 4, c.newAccount ? "{}" : partyJson({"Priest", "Assassin"})));
+        answers["GET /quest-data/5"] = text(R"([{"id":3,"account_id":5,"quest_id":0,"progress":2}])");
         openMenu();
         settle();
         EXPECT_TRUE(PlayerStatus::loggedIn);
+        // The named screen waits for the stored quests, which the battles from there advance.
+        const bool questsIn = std::ranges::any_of(PlayerStatus::activeQuests(), [](const QuestData& q) {
+            return q.quest_id == 0 && q.progress == 2;
+        });
+        EXPECT_EQ(questsIn, *c.afterSignIn != '\0');
         EXPECT_EQ(sent("POST /registerGuest"), !c.remembered);
         EXPECT_EQ(sent("POST /loginWithToken"), c.remembered);
         EXPECT_EQ(world.activeScene(), c.scene);
