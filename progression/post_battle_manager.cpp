@@ -123,6 +123,8 @@ void PostBattleManager::startPostBattleRoutine() {
             if (best < wave) {
                 plat::setChildActive(*waveCount, "Record", true);
                 plat::settings().setInt("highestWaveCount", wave);
+                // Kept at once: nothing else may save the device's settings before the game ends.
+                plat::settings().save();
             }
             waveCount->setActive(true);
         }

@@ -277,10 +277,15 @@ TEST_F(Results, AHordeRunKeepsItsBestWave) {
     for (int wave : {7, 9}) {
         remakeScene();
         battle->waveNumber = wave;
+        const int saves = services.memorySettings().saveCount();
         finish(false, 30);
         EXPECT_EQ(plat::textAt(*pbm().waveCount, "Number")->text, std::to_string(wave));
         EXPECT_EQ(pbm().waveCount->findChild("Record")->activeSelf(), wave == 9)
             << "the same best is no record";
+        // A record is written to the device at once, not only with some later save.
+        if (wave == 9) {
+            EXPECT_GT(services.memorySettings().saveCount(), saves);
+        }
     }
     EXPECT_EQ(plat::settings().getInt("highestWaveCount"), 9);
 }
