@@ -617,14 +617,18 @@ struct SdlRenderer::Impl {
 
     // ---- screen UI
 
-    void drawImage(const Image& img, const UIDrawItem& item) {
-        Color color = img.color;
-        // A switched-off control looks it.
-        if (const auto* s = img.gameObject().getComponent<Selectable>(); s && !s->isInteractable()) {
+    // A switched-off control looks it: its own image, and the caption inside it.
+    static Color switchedOffLook(Color color, const Selectable* control) {
+        if (control && !control->isInteractable()) {
             color.r *= 0.55f;
             color.g *= 0.55f;
             color.b *= 0.55f;
         }
+        return color;
+    }
+
+    void drawImage(const Image& img, const UIDrawItem& item) {
+        const Color color = switchedOffLook(img.color, img.gameObject().getComponent<Selectable>());
         SDL_FRect dst{item.rect.x, item.rect.y, item.rect.w, item.rect.h};
         // A see-through image (an input blocker) is only a target for presses.
         if (dst.w <= 0 || dst.h <= 0 || alphaByte(color.a * item.alpha) == 0) return;
@@ -728,8 +732,9 @@ struct SdlRenderer::Impl {
         bool caret = field && field->isFocused() && field->textComponent.get() == &text;
         // What a player types, or a name another player chose, is shown as it is, never as tags.
         const bool rich = text.richText && !field;
+        const Color color = switchedOffLook(text.color, text.gameObject().getComponentInParent<Selectable>());
         const TextBlock* b = drawTextBlock(text.text, text.font.path, px, static_cast<int>(item.rect.w),
-                                           text.alignment, text.color, item.alpha, item.rect, rich);
+                                           text.alignment, color, item.alpha, item.rect, rich);
         // A focused field shows a blinking caret after its text.
         if (caret && (frame / 30) % 2 == 0) {
             TTF_Font* f = font(text.font.path, px, 0);
@@ -743,7 +748,7 @@ struct SdlRenderer::Impl {
                 y = item.rect.y + (item.rect.h - lh) * anchorY(text.alignment);
             }
             fillRect({x + 1, y + lh * 0.1f, std::max(1.0f, px / 12.0f), lh * 0.8f},
-                     {text.color.r, text.color.g, text.color.b, text.color.a * item.alpha});
+                     {color.r, color.g, color.b, color.a * item.alpha});
         }
     }
 

@@ -137,6 +137,30 @@ TEST_F(SdlTest, ImagesWithPicturesAndSwitchedOffControls) {
     EXPECT_GT(dim.r, 40);
 }
 
+TEST_F(SdlTest, ASwitchedOffButtonsCaptionIsDimmedToo) {
+    plat::SceneObject* c = canvas();
+    // Two black buttons with a white caption each: screen (0, 0, 160, 90) and (160, 0, 160, 90).
+    plat::Text* captions[2];
+    for (int i = 0; i < 2; ++i) {
+        plat::Image* box = image(c, {640.0f * i, 0, 640, 360}, {0, 0, 0, 255});
+        box->gameObject().addComponent<plat::Button>()->interactable = i == 0;
+        captions[i] = text(&box->gameObject(), {0, 0, 640, 360}, "Battle", 80);
+        captions[i]->alignment = plat::TextAnchor::MiddleCenter;
+        captions[i]->color = {1, 1, 1, 1};
+    }
+    plat::Picture p = draw();
+    auto brightest = [&](int x0) {
+        int most = 0;
+        for (int y = 0; y < 90; ++y)
+            for (int x = x0; x < x0 + 160; ++x) most = std::max(most, static_cast<int>(p.at(x, y).r));
+        return most;
+    };
+    EXPECT_GT(brightest(0), 230) << "a working button's caption is as it is set";
+    const int off = brightest(160);
+    EXPECT_LT(off, 160) << "the caption of a button that does nothing must not look pressable";
+    EXPECT_GT(off, 60) << "but stays readable";
+}
+
 TEST_F(SdlTest, MissingPicturesDrawALabelledBoxAndSayWhichFile) {
     camera();
     plat::SceneObject* c = canvas();
