@@ -142,6 +142,11 @@ class AIManager : public plat::Component, public AIInterface {
     Glyphwright* buffedEnemy(BuffedPick variant) const;
 
     // ---- shared helpers of the lists
+    // The card's forecast against the unit (Ability::getInitialDamage). While a run of the list
+    // weighs its rules it is worked out once per card and unit: nothing a rule tests or chooses
+    // changes what a forecast reads, and what does (playing the card, a discard, the next turn)
+    // ends or restarts the run, which forgets them. Outside a run it is worked out every time.
+    int forecast(Ability& card, const Glyphwright& unit);
     bool choiceMade() const { return ability || target; }
     bool affordable(const Ability& card) const;
     Glyphwright& ownUnit() const;     // throws when the component is not on a unit
@@ -172,10 +177,23 @@ class AIManager : public plat::Component, public AIInterface {
     void errorGuard(const DecisionList& list, const char* what);
     // Heal checks share one walk; `withCastTime` picks which of the two it is.
     void checkForFullHeal(bool withCastTime);
+    // The first hand card of the acting unit that kills `enemy` by its forecast and is affordable;
+    // with `instantOnly`, one without a cast time.
+    Ability* killingCard(Glyphwright& enemy, bool instantOnly);
     // The first affordable hand card of the acting unit that has the flag set.
     Ability* firstAffordableHandCard(bool Ability::*flag) const;
 
     // Set once this turn has been ended (or handed to the execution routine), so the error guard
     // never ends it a second time.
     bool turnEnded_ = false;
+
+    struct Forecast {
+        const Ability* card;
+        const Glyphwright* unit;
+        int damage;
+    };
+    // The forecasts of the run of the list in progress; kept only while keepForecasts_ is set.
+    std::vector<Forecast> forecasts_;
+    bool keepForecasts_ = false;
+    friend class ForecastScope;
 };

@@ -70,34 +70,24 @@ Glyphwright& AIManager::preferredEnemy() const {
 
 // ---------------------------------------------------------------- kills
 
-namespace {
-
-// The first hand card that kills `enemy` by its forecast, is affordable and (for the instant
-// check) has no cast time.
-Ability* killingCard(const Glyphwright& acting, Glyphwright& enemy, int clarity, bool instantOnly) {
-    for (const auto& o : acting.abilitiesInHand) {
+Ability* AIManager::killingCard(Glyphwright& enemy, bool instantOnly) {
+    for (const auto& o : actingUnit().abilitiesInHand) {
         Ability* card = abilityOf(o);
-        if (!card) continue;
-        const int forecast = card->getInitialDamage(enemy);
-        if (instantOnly && card->castTime != 0) continue;
-        if (forecast >= enemy.currentHealth && clarity >= card->focusCost) return card;
+        if (!card || (instantOnly && card->castTime != 0)) continue;
+        if (forecast(*card, enemy) >= enemy.currentHealth && affordable(*card)) return card;
     }
     return nullptr;
 }
 
-}  // namespace
-
 void AIManager::checkForInstantKill() {
     Glyphwright* enemy = getLowestHealthGlyphwright();
     if (!enemy) return;
-    if (Ability* card = killingCard(actingUnit(), *enemy, battleClarity, true))
-        setAbilityAndTarget(card, *enemy);
+    if (Ability* card = killingCard(*enemy, true)) setAbilityAndTarget(card, *enemy);
 }
 
 void AIManager::checkForCastTimeKill() {
     Glyphwright& enemy = preferredEnemy();
-    if (Ability* card = killingCard(actingUnit(), enemy, battleClarity, false))
-        setAbilityAndTarget(card, enemy);
+    if (Ability* card = killingCard(enemy, false)) setAbilityAndTarget(card, enemy);
 }
 
 // ---------------------------------------------------------------- stuns and interrupts
@@ -150,10 +140,10 @@ void AIManager::checkForFullHeal(bool withCastTime) {
     Glyphwright& ally = requireMostDamaged(mostDamagedAllyGlyphwright);
     for (const auto& card : defensiveAbilites) {
         if (!card) continue;
-        const int forecast = card->getInitialDamage(ally);
         const bool kind = withCastTime ? card->castTime > 0 : card->castTime == 0;
+        if (!kind || !affordable(*card)) continue;
         // A heal forecasts a negative number: it fills the ally when health minus it reaches the top.
-        if (kind && affordable(*card) && ally.currentHealth - forecast >= ally.maxHealth && !card->disabled) {
+        if (ally.currentHealth - forecast(*card, ally) >= ally.maxHealth && !card->disabled) {
             setAbilityAndTarget(card, ally);
             return;
         }

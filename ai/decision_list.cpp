@@ -16,8 +16,39 @@
 
 // ---------------------------------------------------------------- the skeleton
 
+// Keeps the forecasts for one run of a list, from the end of its prologue (an own step such as an
+// enrage changes what they read) to its end; the discard retry's nested run starts afresh.
+class ForecastScope {
+  public:
+    explicit ForecastScope(AIManager& ai) : ai_(ai), outer_(ai.keepForecasts_) {
+        ai_.forecasts_.clear();
+        ai_.keepForecasts_ = true;
+    }
+    ~ForecastScope() {
+        ai_.forecasts_.clear();
+        ai_.keepForecasts_ = outer_;
+    }
+    ForecastScope(const ForecastScope&) = delete;
+    ForecastScope& operator=(const ForecastScope&) = delete;
+
+  private:
+    AIManager& ai_;
+    bool outer_;
+};
+
+int AIManager::forecast(Ability& card, const Glyphwright& unit) {
+    if (!keepForecasts_) return card.getInitialDamage(unit);
+    for (const Forecast& f : forecasts_) {
+        if (f.card == &card && f.unit == &unit) return f.damage;
+    }
+    const int damage = card.getInitialDamage(unit);
+    forecasts_.push_back({&card, &unit, damage});
+    return damage;
+}
+
 void AIManager::runDecisionList(const DecisionList& list) {
     prologue(list);
+    const ForecastScope forecasts(*this);
     try {
         if (list.noVisibleEnemy) {
             const bool noneVisible =
@@ -120,6 +151,9 @@ void AIManager::playChoice() {
     // The routine pays, carries the card out (or starts its cast) and ends the turn; it may
     // already have done all of that when startRoutine returns.
     turnEnded_ = true;
+    // Playing changes what the forecasts read.
+    forecasts_.clear();
+    keepForecasts_ = false;
     startRoutine(cm.executeAbility());
 }
 
@@ -131,6 +165,7 @@ void AIManager::discardAndRetry() {
     if (!card) throw AITurnError("no card at hand position " + plat::formatInt(position) + " to discard");
     BattleController& bm = battle();
     combat().selectedAbility = card;
+    forecasts_.clear();
     bm.discardAbilityAndDraw();
     // A refused discard would run the list again with nothing to stop a second retry.
     if (!bm.hasDiscarded) throw AITurnError("the discard was refused");

@@ -36,6 +36,17 @@ auto keyIs(const std::string& key) {
     return [&key](const std::string& k) { return k == key; };
 }
 
+// Calls fn for each unit of the battle in the order units() lists them, without building the
+// list: the passive sums below run for every card and target an opponent weighs.
+template <class Fn>
+void forEachUnitOf(const BattleController* bm, const Fn& fn) {
+    if (!bm) return;
+    for (const auto& go : bm->activeGlyphwrights) {
+        if (!go) continue;
+        if (Glyphwright* u = go->getComponent<Glyphwright>()) fn(*u);
+    }
+}
+
 bool isHealing(const Ability& a) {
     return a.type == "defense" || a.type == "selfcast";
 }
@@ -153,7 +164,7 @@ float CombatManager::adjustAbilityDamageFromPassivesByPercentage(const Glyphwrig
                                                                  const Ability& ability) const {
     const Glyphwright* caster = actingUnit();
     if (!caster) return 0.0f;
-    const std::vector<Glyphwright*> all = units();
+    const BattleController* bm = battle();
     float s = 0.0f;
     // A percentage amount is never scaled: the raw number counts.
     auto add = [&](Ability& a) { s += static_cast<float>(a.passiveAdjustmentNumber); };
@@ -162,27 +173,27 @@ float CombatManager::adjustAbilityDamageFromPassivesByPercentage(const Glyphwrig
     if (isHealing(ability)) {
         forEachPassive(*caster, true, keyIs(buffSelfHealingDone), add);
         forEachPassive(targetGlyphwright, true, keyIs(buffSelfHealingReceived), add);
-        for (const Glyphwright* m : all) {
-            if (m->teamNumber != caster->teamNumber) continue;
+        forEachUnitOf(bm, [&](const Glyphwright& m) {
+            if (m.teamNumber != caster->teamNumber) return;
             forEachPassive(
-                *m, true,
+                m, true,
                 [&](const std::string& k) {
                     return k == buffAllyHealingDone || k == buffAllyHealingReceived;
                 },
                 add);
-        }
+        });
     }
     if (ability.type == "offense") {
         forEachPassive(*caster, true, keyIs(buffSelfDamageDone), add);
-        for (const Glyphwright* m : all) {
-            if (m->teamNumber == caster->teamNumber) forEachPassive(*m, true, keyIs(buffAllyDamageDone), add);
-        }
+        forEachUnitOf(bm, [&](const Glyphwright& m) {
+            if (m.teamNumber == caster->teamNumber) forEachPassive(m, true, keyIs(buffAllyDamageDone), add);
+        });
         if (!targetIsFriendly(targetGlyphwright)) {
             forEachPassive(targetGlyphwright, true, keyIs(buffSelfDamageReceived), subtract);
-            for (const Glyphwright* m : all) {
-                if (m->teamNumber != caster->teamNumber)
-                    forEachPassive(*m, true, keyIs(buffAllyDamageReceived), subtract);
-            }
+            forEachUnitOf(bm, [&](const Glyphwright& m) {
+                if (m.teamNumber != caster->teamNumber)
+                    forEachPassive(m, true, keyIs(buffAllyDamageReceived), subtract);
+            });
         }
     }
     return s / 100.0f;
@@ -192,7 +203,7 @@ int CombatManager::adjustAbilityDamageFromPassivesByFlatAmount(const Glyphwright
                                                                const Ability& ability) const {
     const Glyphwright* caster = actingUnit();
     if (!caster) return 0;
-    const std::vector<Glyphwright*> all = units();
+    const BattleController* bm = battle();
     int s = 0;
     // The caster's and the target's own passives scale with the acting unit's level (no unit
     // given); a team member's with that member's level.
@@ -205,29 +216,29 @@ int CombatManager::adjustAbilityDamageFromPassivesByFlatAmount(const Glyphwright
     if (isHealing(ability)) {
         forEachPassive(*caster, false, keyIs(buffSelfHealingDone), addOwn);
         forEachPassive(targetGlyphwright, false, keyIs(buffSelfHealingReceived), addOwn);
-        for (Glyphwright* m : all) {
-            if (m->teamNumber != caster->teamNumber) continue;
+        forEachUnitOf(bm, [&](const Glyphwright& m) {
+            if (m.teamNumber != caster->teamNumber) return;
             forEachPassive(
-                *m, false,
+                m, false,
                 [&](const std::string& k) {
                     return k == buffAllyHealingDone || k == buffAllyHealingReceived;
                 },
-                [&](Ability& a) { s += scaled(a, m); });
-        }
+                [&](Ability& a) { s += scaled(a, &m); });
+        });
     }
     if (ability.type == "offense") {
         forEachPassive(*caster, false, keyIs(buffSelfDamageDone), addOwn);
-        for (Glyphwright* m : all) {
-            if (m->teamNumber != caster->teamNumber) continue;
-            forEachPassive(*m, false, keyIs(buffAllyDamageDone), [&](Ability& a) { s += scaled(a, m); });
-        }
+        forEachUnitOf(bm, [&](const Glyphwright& m) {
+            if (m.teamNumber != caster->teamNumber) return;
+            forEachPassive(m, false, keyIs(buffAllyDamageDone), [&](Ability& a) { s += scaled(a, &m); });
+        });
         if (!targetIsFriendly(targetGlyphwright)) {
             forEachPassive(targetGlyphwright, false, keyIs(buffSelfDamageReceived), subtractOwn);
-            for (Glyphwright* m : all) {
-                if (m->teamNumber == caster->teamNumber) continue;
-                forEachPassive(*m, false, keyIs(buffAllyDamageReceived),
-                               [&](Ability& a) { s -= scaled(a, m); });
-            }
+            forEachUnitOf(bm, [&](const Glyphwright& m) {
+                if (m.teamNumber == caster->teamNumber) return;
+                forEachPassive(m, false, keyIs(buffAllyDamageReceived),
+                               [&](Ability& a) { s -= scaled(a, &m); });
+            });
         }
     }
     return s;

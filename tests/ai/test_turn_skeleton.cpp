@@ -118,6 +118,22 @@ TEST(TurnSkeleton, ArbalistTurns) {
     }
 }
 
+// A turn weighs its cards against the battle as it stands then: a change between two turns of
+// the same unit (the protection that halved a hit wears off) is seen by the next one.
+TEST(TurnSkeleton, EachTurnWeighsItsCardsAfresh) {
+    ArbalistScene s;
+    s.hand("Dispersion Shot");
+    s.hand("Split Shot", 60);
+    s.e2.isProtected = true;  // Split Shot forecasts 30 against E2's 60: no kill
+    EXPECT_EQ(s.playTurn(), "Dispersion Shot on E2");
+    s.e2.isProtected = false;
+    // The units have started meanwhile (full health again) and the first turn spent 40 charge.
+    s.e2.currentHealth = 60;
+    s.cm->opponentRunicCharge = 50;
+    EXPECT_EQ(s.playTurn(), "Dispersion Shot on E2 + Split Shot on E2");
+    EXPECT_EQ(s.bm->count("endTurn"), 2);
+}
+
 TEST(TurnSkeleton, AnUnaffordableCardEmptiesThePool) {
     ArbalistScene s;
     s.hand("Piercing Shot").focusCost = 80;
