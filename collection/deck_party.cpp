@@ -168,7 +168,7 @@ void DeckManager::createGlyphwrightDeckFrame(plat::SceneObject& heroObject, int 
         }
         if (auto* animator = figure->getComponentInChildren<plat::Animator>(true);
             animator && hero->animator) {
-            animator->controller = hero->animator->controller;
+            animator->setController(hero->animator->controller);
             animator->sheet = hero->animator->sheet;
             if (plat::SpriteRenderer* r = figureRenderer(figure)) r->sheet = hero->animator->sheet;
         }

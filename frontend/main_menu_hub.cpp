@@ -104,7 +104,7 @@ void MainMenuManager::loadGlyphwrights() {
                                           : nullptr;
         if (!figures[i] || !skin) continue;
         plat::Animator& figure = *figures[i];
-        figure.controller = skin->skin;
+        figure.setController(skin->skin);
         figure.setSheetPath(GlyphwrightSkin::sheetPath(hero.displayName, skin->skinName));
         if (auto* reskin = figure.gameObject().getComponent<ReSkinAnimation>()) {
             reskin->skinName = skin->skinName;

@@ -17,8 +17,6 @@
 #pragma once
 
 #include <functional>
-#include <map>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -143,6 +141,11 @@ struct AnimatorController {
 
 // Plays its controller's states on a SpriteRenderer (its own field, else the one on its object)
 // in late update, after the frame's scripts have set parameters.
+//
+// The names in the controller (states, transitions' ends, conditions' parameters) are resolved to
+// indices once, when the animator first runs, so a step compares no names. A controller replaced
+// afterwards goes through setController (a plain assignment of the field is only noticed when it
+// changes the lists' sizes or storage).
 class Animator : public Component {
     GW_COMPONENT(Animator, Component)
   public:
@@ -157,15 +160,18 @@ class Animator : public Component {
         GW_RANGE(b, speed, 0.0f, 100.0f);
     }
 
-    void setInteger(const std::string& name, int value) { ints_[name] = value; }
+    // Another controller; the playing state goes on if the new one has a state of its name.
+    void setController(AnimatorController c);
+
+    void setInteger(const std::string& name, int value);
     int getInteger(const std::string& name) const;
-    void setFloat(const std::string& name, float value) { floats_[name] = value; }
+    void setFloat(const std::string& name, float value);
     float getFloat(const std::string& name) const;
-    void setBool(const std::string& name, bool value) { bools_[name] = value; }
+    void setBool(const std::string& name, bool value);
     bool getBool(const std::string& name) const;
-    void setTrigger(const std::string& name) { triggers_.insert(name); }
-    void resetTrigger(const std::string& name) { triggers_.erase(name); }
-    bool isTriggerSet(const std::string& name) const { return triggers_.count(name) > 0; }
+    void setTrigger(const std::string& name);
+    void resetTrigger(const std::string& name);
+    bool isTriggerSet(const std::string& name) const;
 
     // Starts a state at once from its first frame; false when the controller has no such state.
     bool play(const std::string& stateName);
@@ -186,17 +192,61 @@ class Animator : public Component {
     void advance(float dt);
 
   private:
-    bool conditionsHold(const AnimatorTransition& t) const;
+    // One parameter by name, with what has been set of each kind: an int parameter compares as
+    // an int, anything else as a float; a bool or a set trigger passes an If.
+    struct Parameter {
+        std::string name;
+        int intValue = 0;
+        float floatValue = 0;
+        bool boolValue = false;
+        bool hasInt = false;
+        bool trigger = false;
+    };
+    struct ResolvedCondition {
+        int parameter;
+        ConditionMode mode;
+        float threshold;
+    };
+    struct ResolvedTransition {
+        int to;  // -1: the controller has no such state, so it is never taken
+        bool atEnd;
+        bool canTransitionToSelf;
+        std::vector<ResolvedCondition> conditions;
+    };
+    // What the names of `controller` resolved to, and the lists they were resolved from.
+    struct Resolved {
+        const AnimationState* statesAt = nullptr;
+        std::size_t stateCount = 0;
+        const AnimatorTransition* transitionsAt = nullptr;
+        std::size_t transitionCount = 0;
+        bool valid = false;
+        std::vector<ResolvedTransition> transitions;
+        std::vector<int> anyState;                // any-state transitions, in order
+        std::vector<std::vector<int>> fromState;  // each state's own transitions, in order
+        std::vector<int> next;                    // where each state's clip goes at its end; -1 none
+        int first = -1;                           // the state the animator starts in
+    };
+
+    bool resolvedNow() const;
+    void resolve();
+    void bind() {
+        if (!resolvedNow()) resolve();
+    }
+    int stateIndex(std::string_view name) const;
+    const AnimationState* currentState() const;
+    int parameterIndex(std::string_view name) const;  // -1: never set nor read by a condition
+    const Parameter* findParameter(std::string_view name) const;
+    int parameter(std::string_view name);  // the parameter's index, added when it is new
+    bool conditionsHold(const ResolvedTransition& t) const;
     bool tryTransitions(bool clipEnded);
-    void enter(const std::string& name);
+    void enter(int state);
     void applyFrame();
     // Sends the current state's events whose moments lie in (from, to] of its clip time.
     void fireEvents(float from, float to);
-    std::map<std::string, int, std::less<>> ints_;
-    std::map<std::string, float, std::less<>> floats_;
-    std::map<std::string, bool, std::less<>> bools_;
-    std::set<std::string, std::less<>> triggers_;
+    std::vector<Parameter> parameters_;
+    Resolved resolved_;
     std::string current_;
+    int currentIndex_ = -1;  // the state of current_'s name, once resolved
     float stateTime_ = 0;
     // The cell last put on the renderer.
     const SpriteRenderer* shownOn_ = nullptr;

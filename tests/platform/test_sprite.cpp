@@ -100,6 +100,53 @@ TEST_F(AnimatorTest, IntParameterSelectsTheStateAndASkinSwapChangesEveryFrame) {
     EXPECT_TRUE(services.captureLog().contains("no state \"Dance\""));
 }
 
+// A controller replaced while the animator runs plays by its own names: the playing state goes
+// on under the new one, and its triggers, transitions and clip ends lead to its own states.
+TEST_F(AnimatorTest, AReplacedControllerPlaysByItsOwnNames) {
+    anim->setInteger("AnimState", 1);
+    runner.step();
+    ASSERT_EQ(anim->currentStateName(), "Walk");
+    auto state = [](const char* name, int firstFrame, int frameCount, bool loop) {
+        plat::AnimationState s;
+        s.name = name;
+        s.firstFrame = firstFrame;
+        s.frameCount = frameCount;
+        s.frameRate = 8;
+        s.loop = loop;
+        return s;
+    };
+    auto transition = [](const char* from, const char* to, const char* parameter, plat::ConditionMode mode) {
+        plat::AnimatorTransition t;
+        t.from = from;
+        t.to = to;
+        t.conditions.resize(1);
+        t.conditions[0].parameter = parameter;
+        t.conditions[0].mode = mode;
+        t.conditions[0].threshold = 1;
+        return t;
+    };
+    plat::AnimatorController other;
+    other.defaultState = "Idle";
+    other.states = {state("Cheer", 16, 2, false), state("Walk", 4, 4, true), state("Idle", 0, 4, true)};
+    other.transitions = {transition("", "Cheer", "Cheer", plat::ConditionMode::If),
+                         transition("Walk", "Idle", "AnimState", plat::ConditionMode::Less)};
+    anim->setController(other);
+    anim->setTrigger("Attack");  // no transition of the new controller reads it
+    runner.step();
+    EXPECT_EQ(anim->currentStateName(), "Walk");
+    anim->setTrigger("Cheer");
+    runner.step();
+    EXPECT_EQ(anim->currentStateName(), "Cheer");
+    EXPECT_EQ(sprite->sprite.path, "Skins/Assassin/Default#16");
+    runner.runFor(0.5);  // two cells at 8 a second, then the default state
+    EXPECT_EQ(anim->currentStateName(), "Idle");
+    EXPECT_FALSE(anim->play("Attack"));
+    anim->setInteger("AnimState", 0);
+    EXPECT_TRUE(anim->play("Walk"));
+    runner.step();
+    EXPECT_EQ(anim->currentStateName(), "Idle");
+}
+
 // Counts the animation events sent to its object.
 class EventCounter : public plat::Component {
     GW_COMPONENT(EventCounter, plat::Component)
