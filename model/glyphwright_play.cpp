@@ -307,7 +307,7 @@ void Glyphwright::updateFlagIcons() {
 
 void Glyphwright::swapSkin() {
     if (!spriteRenderer) return;
-    const plat::Sprite shown = spriteRenderer->sprite;
+    const plat::Sprite& shown = spriteRenderer->sprite;
     // A cell's name is its number in its sheet; the sheet it was cut from tells attack and death
     // frames from the rest.
     static const char* const kVariants[] = {"", "Attack", "Death"};
@@ -330,6 +330,12 @@ void Glyphwright::swapSkin() {
     }
     const std::optional<plat::SpriteSheet>& sheet = skinSheets_.sheet[v];
     if (!sheet) return;
+    // A cell already cut from the skin's own sheet (the unit wears that sheet) stays as it is.
+    const plat::SpriteSheet& worn = spriteRenderer->sheet;
+    if (worn.path == sheet->path && worn.frameCount == sheet->frameCount && worn.columns == sheet->columns &&
+        shown.path.size() > worn.path.size() && shown.path[worn.path.size()] == '#' &&
+        shown.path.compare(0, worn.path.size(), worn.path) == 0)
+        return;
     if (auto replacement = GlyphwrightSkin::findSameNamedSprite(*sheet, shown)) {
         spriteRenderer->sprite = *replacement;
         spriteRenderer->sheet = *sheet;
