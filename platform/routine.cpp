@@ -126,7 +126,8 @@ void RoutineScheduler::enqueue(std::vector<Queued>& queue, RoutineState& s) {
 }
 
 void RoutineScheduler::release(RoutineState& s) {
-    if (--s.queued == 0 && s.keepAlive && !s.running) {
+    if (--s.queued == 0 && s.kept && !s.running) {
+        s.kept = false;
         const std::shared_ptr<RoutineState> last = std::move(s.keepAlive);
     }
 }
@@ -191,7 +192,10 @@ void RoutineScheduler::resume(RoutineState& s) {
     } else {
         stop(s);
     }
-    if (self->keepAlive && self->queued == 0) self->keepAlive.reset();
+    if (self->kept && self->queued == 0) {
+        self->kept = false;
+        self->keepAlive.reset();
+    }
 }
 
 void RoutineScheduler::finish(RoutineState& s) {
@@ -273,7 +277,10 @@ void RoutineScheduler::stopOwnedBy(const Component* owner) {
         if (!s->done) stop(*s);
         // Out of the scheduler's hands now, but not gone while an entry points at it or its
         // step is still running.
-        if (s->queued > 0 || s->running) s->keepAlive = s;
+        if (s->queued > 0 || s->running) {
+            s->keepAlive = s;
+            s->kept = true;
+        }
     }
 }
 

@@ -57,6 +57,7 @@ struct alignas(64) RoutineState {
     bool done = false;
     bool stopRequested = false;
     bool nested = false;  // `awaiting` was started by awaiting its routine object: a nested call
+    bool kept = false;    // keepAlive is set: dropping the last entry looks at it (a line further on)
     // The rest.
     Component* owner = nullptr;
     std::shared_ptr<LifeBlock> ownerLife;
