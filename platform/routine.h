@@ -41,33 +41,46 @@ class World;
 
 enum class WaitKind : std::uint8_t { None, Seconds, NextFrame, EndOfFrame, Routine, Condition, Ready };
 
-// Aligned so that what every step reads and writes shares one cache line: with many routines
-// waiting, each one resumed costs a line of its state and its coroutine frame, no more.
-struct alignas(64) RoutineState {
-    // What every step that looks at the routine reads, together at the front.
-    std::coroutine_handle<> handle;
-    World* world = nullptr;
-    std::uint64_t order = 0;   // start order: routines due in the same step resume in this order
-    std::uint64_t stamp = 0;   // order of suspension; tells a wait's queue entry from a stale one
-    long long waitFrame = 0;   // frame in which the routine suspended
-    std::int64_t wakeAt = 0;   // nanoseconds, for Seconds
-    std::uint32_t queued = 0;  // the scheduler's queue entries that point at this state
-    WaitKind wait = WaitKind::None;
-    bool running = false;
+struct RoutineSlot;
+
+// What a routine's handles, its frame and the routines waiting on it share. What every step
+// reads and writes sits in the scheduler's slot of the routine instead (RoutineSlot), so that a
+// step touches this only where a wait needs it (conditions, awaited routines, errors).
+struct RoutineState : std::enable_shared_from_this<RoutineState> {
     bool done = false;
-    bool stopRequested = false;
     bool nested = false;  // `awaiting` was started by awaiting its routine object: a nested call
-    bool kept = false;    // keepAlive is set: dropping the last entry looks at it (a line further on)
-    // The rest.
+    // The routine's slot while it has not ended; not to be used once `done` is set.
+    RoutineSlot* slot = nullptr;
     Component* owner = nullptr;
     std::shared_ptr<LifeBlock> ownerLife;
     std::function<bool()> condition;
     std::shared_ptr<RoutineState> awaiting;
     std::vector<std::weak_ptr<RoutineState>> waiters;
     std::exception_ptr error;
-    // Set by the scheduler while it has let go of a stopped routine that queue entries still
-    // point at; dropped with the last of them.
-    std::shared_ptr<RoutineState> keepAlive;
+};
+
+// The scheduler's record of a started routine: one cache line with everything a step reads or
+// writes. Slots sit side by side in blocks, and queue entries name them by number, so a frame
+// with many routines reads dense memory. A slot is handed out again only once the routine has
+// ended and no queue entry names it any more, so a stale entry always finds a slot to look at,
+// one that says it is not the wait the entry was queued for.
+struct alignas(64) RoutineSlot {
+    std::coroutine_handle<> handle;  // the frame while it lives
+    World* world = nullptr;
+    RoutineState* state = nullptr;  // while the frame lives (the frame holds it)
+    std::uint64_t order = 0;        // start order: routines due in the same step resume in this order
+    long long waitFrame = 0;        // frame in which the routine suspended
+    std::int64_t wakeAt = 0;        // nanoseconds, for Seconds
+    // Order of suspension; tells a wait's queue entry from a stale one. Wrapping is harmless: an
+    // entry goes stale only when its routine ends (the slot then waits for the entry) or for the
+    // rest of one frame.
+    std::uint32_t stamp = 0;
+    std::uint32_t queued = 0;  // the scheduler's queue entries that name this slot
+    std::uint32_t index = 0;   // the slot's number
+    WaitKind wait = WaitKind::None;
+    bool running = false;
+    bool done = false;
+    bool stopRequested = false;
 };
 
 class RoutineHandle {
@@ -88,6 +101,7 @@ class Routine {
   public:
     struct promise_type {
         std::shared_ptr<RoutineState> state = std::make_shared<RoutineState>();
+        RoutineSlot* slot = nullptr;  // set when started
         Routine get_return_object() {
             return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
         }
@@ -185,10 +199,9 @@ inline WaitRoutine operator co_await(RoutineHandle h) {
 // their own queues, and each owner's routines in a list of their own, so stopping them costs
 // only that owner's. Routines due in the same step resume in the order they were started.
 //
-// Queue entries point at plain states (no reference counting per entry and frame) and carry
-// what the queues sort by. A state stays while an entry points at it: the owner's list keeps
-// it until then, and a routine stopped with its owner keeps itself (keepAlive) until its last
-// entry is dropped, so a stale entry is always safe to look at and is never resumed.
+// Queue entries name slots by number and carry what the queues sort by (no reference counting
+// per entry and frame); each queue knows whether its entries are still in start order, so a pass
+// need not look them over first.
 class RoutineScheduler {
   public:
     explicit RoutineScheduler(World& w) : world_(w) {}
@@ -207,51 +220,66 @@ class RoutineScheduler {
     std::int64_t nextWakeTime() const;
     bool hasFrameWaits() const;  // any next-frame, condition, woken or end-of-frame waiter
 
-    std::uint64_t nextStamp() { return ++stamp_; }
+    std::uint32_t nextStamp() { return ++stamp_; }
     // Called by the waits as a routine suspends: queues it where its wait is looked at.
-    void suspended(RoutineState& s);
+    void suspended(RoutineSlot& s);
 
   private:
-    friend class Routine;
-    friend struct WaitRoutine;
     struct Queued {
         std::uint64_t order;
-        std::uint64_t stamp;
-        std::int64_t wakeAt;
-        RoutineState* state;
-        void* frame;           // the coroutine frame when queued, only to fetch it ahead
-        bool current() const;  // the routine still waits the wait it was queued for
+        std::uint32_t stamp;
+        std::uint32_t slot;
     };
-    // Every entry is added and dropped through these two, which keep RoutineState::queued.
-    void enqueue(std::vector<Queued>& queue, RoutineState& s);
-    static void release(RoutineState& s);  // may free s
-    void resume(RoutineState& s);
+    struct Timed {
+        std::int64_t wakeAt;
+        std::uint64_t order;
+        std::uint32_t stamp;
+        std::uint32_t slot;
+    };
+    struct Queue {
+        std::vector<Queued> entries;
+        bool inOrder = true;  // entries are in start order
+    };
+    static constexpr std::uint32_t kSlotBlock = 1024;
+
+    RoutineSlot& slotAt(std::uint32_t i) const { return blocks_[i / kSlotBlock][i % kSlotBlock]; }
+    RoutineSlot& takeSlot();
+    bool current(const Queued& q, const RoutineSlot& s) const;  // still waits the wait it was queued for
+    // Every entry is added and dropped through these, which keep RoutineSlot::queued.
+    void enqueue(Queue& queue, RoutineSlot& s);
+    void enqueueTimer(RoutineSlot& s);
+    void release(RoutineSlot& s) const;  // may give the slot back
+    void giveBackIfSpent(RoutineSlot& s) const;
+    void resume(RoutineSlot& s);
     void finish(RoutineState& s);
     void stop(RoutineState& s);
     void markDone(RoutineState& s);
-    void destroyFrame(RoutineState& s);
+    void destroyFrame(RoutineSlot& s);  // gives the slot back unless an entry still names it
     void wakeWaiters(RoutineState& s);
     // A routine asked to stop whose inner call has just ended.
     void stopAfterInner(RoutineState& s);
     // Resumes the queued routines in start order; `due` decides at each one's turn. With
     // takesWoken, waiters set going during the pass behind the one resumed join it.
     template <class Due>
-    void resumeInOrder(std::vector<Queued>& first, std::vector<Queued>& second, bool takesWoken, Due&& due);
+    void resumeInOrder(Queue& first, Queue& second, bool takesWoken, Due&& due);
     void pruneTimers() const;
 
     World& world_;
     std::unordered_map<const Component*, std::vector<std::shared_ptr<RoutineState>>> byOwner_;
-    mutable std::vector<Queued> timers_;  // a heap, soonest first; stale entries dropped lazily
-    mutable std::vector<Queued> frameWaits_;
-    mutable std::vector<Queued> endOfFrameWaits_;
-    std::vector<Queued> dueTimers_, frameBatch_, endBatch_;  // the queues of the pass running
+    std::vector<std::unique_ptr<RoutineSlot[]>> blocks_;
+    std::uint32_t slotsMade_ = 0;
+    mutable std::vector<std::uint32_t> freeSlots_;
+    mutable std::vector<Timed> timers_;  // a heap, soonest first; stale entries dropped lazily
+    mutable Queue frameWaits_;
+    mutable Queue endOfFrameWaits_;
+    Queue dueTimers_, frameBatch_, endBatch_;  // the queues of the pass running
     // While the after-update pass runs: routines woken during it that it will still reach.
-    std::vector<Queued> woken_;
-    std::vector<Queued>* passQueue_ = nullptr;
+    Queue woken_;
+    Queue* passQueue_ = nullptr;
     std::uint64_t passCursor_ = 0;
     std::uint64_t passLimit_ = 0;
     std::uint64_t started_ = 0;
-    std::uint64_t stamp_ = 0;
+    std::uint32_t stamp_ = 0;
     std::size_t live_ = 0;
 };
 

@@ -298,6 +298,36 @@ TEST_F(RoutineFixture, RoutinesDueInOneStepResumeInTheOrderTheyStarted) {
     EXPECT_EQ(ev, (Events{"late timer@1", "frame@1", "stopper@1", "early timer@1", "waiter@1"}));
 }
 
+// Waits queued for the next frame in different phases of a frame (the routine passes, an update)
+// still resume in start order: here the earliest started routine queues last.
+TEST_F(RoutineFixture, NextFrameWaitsQueuedInAnyPhaseResumeInStartOrder) {
+    auto fromEndOfFrame = [&]() -> Routine {
+        co_await plat::endOfFrame();
+        co_await plat::nextFrame();
+        ev.push_back(at("first"));
+    };
+    auto fromFramePass = [&]() -> Routine {
+        co_await plat::nextFrame();
+        co_await plat::nextFrame();
+        ev.push_back(at("second"));
+    };
+    auto fromUpdate = [&]() -> Routine {
+        co_await plat::nextFrame();
+        ev.push_back(at("third"));
+    };
+    host->startRoutine(fromEndOfFrame());
+    host->startRoutine(fromFramePass());
+    // Frame 1: the third starts in the update, the second queues again in the frame pass and
+    // the first only at the end of the frame.
+    host->onUpdate = [&](RtHost& h) {
+        h.onUpdate = nullptr;
+        h.startRoutine(fromUpdate());
+    };
+    HeadlessRunner runner(world);
+    runner.step(2);
+    EXPECT_EQ(ev, (Events{"first@2", "second@2", "third@2"}));
+}
+
 // Destroying an owner ends its own routines only; the others wait on undisturbed.
 TEST_F(RoutineFixture, DestroyingAnOwnerEndsItsRoutinesAndNoOthers) {
     HeadlessRunner runner(world);
