@@ -316,13 +316,11 @@ void MainMenuManager::adjustProfileExperience(int experience) {
     if (previous >= 1 && previous < top &&
         PlayerStatus::experience >= table[static_cast<std::size_t>(previous + 1)]) {
         PlayerStatus::level = previous + 1;
-        const bool token = PlayerStatus::profileLevelReward(PlayerStatus::level).unlockTokens > 0;
-        if (token) {
-            ++PlayerStatus::glyphwrightUnlockTokens;
-        } else {
-            rewardRuneForProfileLevelUp();
-            loadRunes();
-        }
+        const int tokens = PlayerStatus::profileLevelReward(PlayerStatus::level).unlockTokens;
+        PlayerStatus::glyphwrightUnlockTokens += tokens;
+        rewardRuneForProfileLevelUp();
+        loadRunes();
+        const bool token = tokens > 0;
         if (profileRewardManager)
             if (auto* popup = profileRewardManager->getComponent<LevelUpPopup>())
                 popup->showLevelUpRewards(previous, PlayerStatus::level, token);
@@ -331,7 +329,7 @@ void MainMenuManager::adjustProfileExperience(int experience) {
 }
 
 void MainMenuManager::rewardRuneForProfileLevelUp() {
-    const RuneData gained = PlayerStatus::profileLevelReward(PlayerStatus::level).runes;
+    const ProfileLevelReward gained = PlayerStatus::profileLevelReward(PlayerStatus::level);
     RuneData& runes = PlayerStatus::runeData;
     runes.uncommonRunes += gained.uncommonRunes;
     runes.rareRunes += gained.rareRunes;

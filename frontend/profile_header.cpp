@@ -18,17 +18,21 @@ void say(plat::Text* t, const std::string& s) {
     if (t) t->text = s;
 }
 
-// What a profile level grants, as a reward row says it.
+// What a profile level grants, as a reward row says it: each part of its reward, in this order.
 std::string profileRewardLine(int level) {
-    const PlayerStatus::ProfileLevelReward r = PlayerStatus::profileLevelReward(level);
-    if (r.unlockTokens > 0) return plat::formatInt(r.unlockTokens) + " Hero Unlock Token";
-    const std::pair<int, const char*> runes[] = {{r.runes.uncommonRunes, "Uncommon"},
-                                                 {r.runes.rareRunes, "Rare"},
-                                                 {r.runes.epicRunes, "Epic"},
-                                                 {r.runes.legendaryRunes, "Legendary"}};
+    const ProfileLevelReward r = PlayerStatus::profileLevelReward(level);
+    std::string line;
+    auto add = [&](const std::string& part) { line += (line.empty() ? "" : ", ") + part; };
+    if (r.unlockTokens > 0)
+        add(plat::formatInt(r.unlockTokens) +
+            (r.unlockTokens == 1 ? " Hero Unlock Token" : " Hero Unlock Tokens"));
+    const std::pair<int, const char*> runes[] = {{r.uncommonRunes, "Uncommon"},
+                                                 {r.rareRunes, "Rare"},
+                                                 {r.epicRunes, "Epic"},
+                                                 {r.legendaryRunes, "Legendary"}};
     for (const auto& [count, rarity] : runes)
-        if (count > 0) return plat::formatInt(count) + " " + rarity + (count == 1 ? " Rune" : " Runes");
-    return "";
+        if (count > 0) add(plat::formatInt(count) + " " + rarity + (count == 1 ? " Rune" : " Runes"));
+    return line;
 }
 
 void showText(plat::Text* t, bool on) {

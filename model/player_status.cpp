@@ -27,22 +27,32 @@ ExperienceTable checkedTable(const std::vector<int>& entries, const std::string&
     return table;
 }
 
-void checkRewards(const std::vector<LevelReward>& rows, const std::string& file) {
+// A reward table: one row per level 2 to 20 at most, no amount negative.
+template <class Row, class Amounts>
+void checkRewards(const std::vector<Row>& rows, const std::string& file, const char* key, Amounts amounts) {
     std::vector<bool> seen(records::kMaxLevel + 1, false);
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        const LevelReward& r = rows[i];
-        const std::string at =
-            file + ": glyphwrightLevelRewards[" + plat::formatInt(static_cast<long long>(i)) + "]";
+        const Row& r = rows[i];
+        const std::string at = file + ": " + key + "[" + plat::formatInt(static_cast<long long>(i)) + "]";
         if (r.level < records::kMinLevel + 1 || r.level > records::kMaxLevel)
             throw plat::ContentError(at + ".level: " + plat::formatInt(r.level) + " is not a level 2 to 20");
         if (seen[static_cast<std::size_t>(r.level)])
             throw plat::ContentError(at + ".level: level " + plat::formatInt(r.level) + " has a row already");
         seen[static_cast<std::size_t>(r.level)] = true;
-        for (int amount :
-             {r.talentPoints, r.currency, r.uncommonRunes, r.rareRunes, r.epicRunes, r.legendaryRunes}) {
+        for (int amount : amounts(r)) {
             if (amount < 0) throw plat::ContentError(at + ": an amount is negative");
         }
     }
+}
+
+template <class Row>
+Row rowOf(const std::vector<Row>& rows, int level) {
+    for (const Row& r : rows) {
+        if (r.level == level) return r;
+    }
+    Row none;
+    none.level = level;
+    return none;
 }
 
 }  // namespace
@@ -66,12 +76,11 @@ std::optional<int> PlayerStatus::experienceForLevel(const ExperienceTable& table
 }
 
 LevelReward PlayerStatus::glyphwrightLevelReward(int level) {
-    for (const LevelReward& r : glyphwrightLevelRewards) {
-        if (r.level == level) return r;
-    }
-    LevelReward none;
-    none.level = level;
-    return none;
+    return rowOf(glyphwrightLevelRewards, level);
+}
+
+ProfileLevelReward PlayerStatus::profileLevelReward(int level) {
+    return rowOf(profileLevelRewards, level);
 }
 
 std::optional<int> PlayerStatus::ratingDivision(int rating) {
@@ -108,10 +117,17 @@ void PlayerStatus::loadTables(plat::TemplateLibrary& library) {
             throw plat::ContentError(file + ": divisionRatingLimits[" +
                                      plat::formatInt(static_cast<long long>(i)) + "]: the limits must rise");
     }
-    checkRewards(t->glyphwrightLevelRewards, file);
+    checkRewards(t->glyphwrightLevelRewards, file, "glyphwrightLevelRewards", [](const LevelReward& r) {
+        return std::array{r.talentPoints, r.currency,  r.uncommonRunes,
+                          r.rareRunes,    r.epicRunes, r.legendaryRunes};
+    });
+    checkRewards(t->profileLevelRewards, file, "profileLevelRewards", [](const ProfileLevelReward& r) {
+        return std::array{r.unlockTokens, r.uncommonRunes, r.rareRunes, r.epicRunes, r.legendaryRunes};
+    });
     glyphwrightLevelArray = hero;
     profileLevelArray = profile;
     glyphwrightLevelRewards = t->glyphwrightLevelRewards;
+    profileLevelRewards = t->profileLevelRewards;
     loadingTips = t->loadingTips;
     divisionRatingLimits = t->divisionRatingLimits;
 }
@@ -123,6 +139,7 @@ void PlayerStatus::reset() {
     loadingTips.clear();
     divisionRatingLimits.clear();
     glyphwrightLevelRewards.clear();
+    profileLevelRewards.clear();
 }
 
 void PlayerStatus::clearPlayer() {
@@ -154,20 +171,4 @@ void PlayerStatus::clearPlayer() {
     allLevelData = {};
     opponentIds.clear();
     quests.clear();
-}
-
-PlayerStatus::ProfileLevelReward PlayerStatus::profileLevelReward(int level) {
-    ProfileLevelReward r;
-    if (level % 2 == 0) {
-        r.unlockTokens = 1;
-    } else if (level >= 3 && level <= 9) {
-        r.runes.uncommonRunes = 5;
-    } else if (level >= 11 && level <= 15) {
-        r.runes.rareRunes = 3;
-    } else if (level >= 17 && level <= 19) {
-        r.runes.epicRunes = 2;
-    } else if (level == 21) {
-        r.runes.legendaryRunes = 1;
-    }
-    return r;
 }

@@ -2,7 +2,8 @@
 // screen, the forge, the results screen and the daily quests change it, and every save sends
 // values from it. Nothing of it is stored on the device.
 //
-// The experience tables, the loading tips and the rating divisions are template data
+// The experience tables, the level reward tables, the loading tips and the rating divisions are
+// template data
 // (content/player/PlayerTables.json, component PlayerTables); start-up calls
 // PlayerStatus::loadTables once. Until then the tables read as zeros, no tip exists and no
 // rating earns a division.
@@ -38,6 +39,18 @@ struct LevelReward {
     GW_RECORD(LevelReward, level, talentPoints, currency, uncommonRunes, rareRunes, epicRunes, legendaryRunes)
 };
 
+// What a profile level-up grants at `level`: hero unlock tokens and runes (the results screen,
+// the menu's quest level-ups and the level-up popup all pay and show it).
+struct ProfileLevelReward {
+    int level = 0;
+    int unlockTokens = 0;
+    int uncommonRunes = 0;
+    int rareRunes = 0;
+    int epicRunes = 0;
+    int legendaryRunes = 0;
+    GW_RECORD(ProfileLevelReward, level, unlockTokens, uncommonRunes, rareRunes, epicRunes, legendaryRunes)
+};
+
 // The template that carries the player tables.
 class PlayerTables : public plat::Component {
     GW_COMPONENT(PlayerTables, plat::Component)
@@ -51,10 +64,12 @@ class PlayerTables : public plat::Component {
     std::vector<int> divisionRatingLimits;
     // One row per hero level 2 to 20 that pays anything; a level without a row pays nothing.
     std::vector<LevelReward> glyphwrightLevelRewards;
+    // The same for profile levels 2 to 20.
+    std::vector<ProfileLevelReward> profileLevelRewards;
 
     static void describe(plat::ClassBuilder<PlayerTables>& b) {
         GW_FIELDS(b, glyphwrightLevelArray, profileLevelArray, loadingTips, divisionRatingLimits,
-                  glyphwrightLevelRewards);
+                  glyphwrightLevelRewards, profileLevelRewards);
     }
 };
 
@@ -98,18 +113,14 @@ class PlayerStatus {
     static inline std::vector<std::string> loadingTips;
     static inline std::vector<int> divisionRatingLimits;
     static inline std::vector<LevelReward> glyphwrightLevelRewards;
+    static inline std::vector<ProfileLevelReward> profileLevelRewards;
 
     // Appends the opponent of a battle that starts, dropping the oldest first so that the list
     // keeps the last three.
     static void addPreviousOpponent(int opponentId);
 
-    // What a profile level-up grants, by the new level: an odd level its runes (5 uncommon up to
-    // 9, 3 rare up to 15, 2 epic up to 19, 1 legendary at 21), an even one a hero unlock token.
-    // The results, the menu's quest level-ups and the level-up popup all read this one rule.
-    struct ProfileLevelReward {
-        RuneData runes;
-        int unlockTokens = 0;
-    };
+    // What reaching profile `level` grants: its row of the profile reward table, or nothing (a
+    // reward whose level is that level and every amount 0).
     static ProfileLevelReward profileLevelReward(int level);
 
     // The level an experience reaches on a table: the highest k from 1 to 20 whose entry the

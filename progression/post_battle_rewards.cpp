@@ -110,19 +110,19 @@ void PostBattleManager::adjustProfileExperience() {
     if (PlayerStatus::level < 1 || PlayerStatus::experience < entry(table, PlayerStatus::level + 1)) return;
     ++PlayerStatus::level;
     appendReward("\n- Profile Level: +1");
-    if (PlayerStatus::profileLevelReward(PlayerStatus::level).unlockTokens > 0) {
-        ++PlayerStatus::glyphwrightUnlockTokens;
-        ++totalUnlockTokensEarned;
-        appendReward("\n- Glyphwright Unlock Token");
-    } else {
-        rewardRuneForProfileLevelUp();
+    const int tokens = PlayerStatus::profileLevelReward(PlayerStatus::level).unlockTokens;
+    if (tokens > 0) {
+        PlayerStatus::glyphwrightUnlockTokens += tokens;
+        totalUnlockTokensEarned += tokens;
+        appendReward("\n- Glyphwright Unlock Token" + (tokens > 1 ? " x" + plat::formatInt(tokens) : ""));
     }
+    rewardRuneForProfileLevelUp();
     redraw(gain);
     if (bar && bar->parent()) plat::setChildActive(*bar->parent(), "LevelUpContainer", true);
 }
 
 void PostBattleManager::rewardRuneForProfileLevelUp() {
-    const RuneData r = PlayerStatus::profileLevelReward(PlayerStatus::level).runes;
+    const ProfileLevelReward r = PlayerStatus::profileLevelReward(PlayerStatus::level);
     grantRunes(r.uncommonRunes, r.rareRunes, r.epicRunes, r.legendaryRunes);
 }
 

@@ -1,5 +1,7 @@
 #include "progression/profile_reward_manager.h"
 
+#include <algorithm>
+
 #include "model/player_status.h"
 #include "platform/text.h"
 #include "platform/ui.h"
@@ -15,12 +17,12 @@ void ProfileRewardManager::showLevelUpRewards(int previous, int next, bool earne
     if (previousLevel) previousLevel->text = plat::formatInt(previous);
     if (newLevel) newLevel->text = plat::formatInt(next);
     if (earnedGlyphwrightToken) spawnGlyphwrightReward();
-    // The card shows what the level the player now has granted, by the one profile rule.
-    const RuneData runes = PlayerStatus::profileLevelReward(PlayerStatus::level).runes;
-    const std::pair<int, plat::Color> cards[] = {{runes.uncommonRunes, uncommonRuneColor},
-                                                 {runes.rareRunes, rareRuneColor},
-                                                 {runes.epicRunes, epicRuneColor},
-                                                 {runes.legendaryRunes, legendaryRuneColor}};
+    // The cards show what the level the player now has granted, by the one profile table.
+    const ProfileLevelReward reward = PlayerStatus::profileLevelReward(PlayerStatus::level);
+    const std::pair<int, plat::Color> cards[] = {{reward.uncommonRunes, uncommonRuneColor},
+                                                 {reward.rareRunes, rareRuneColor},
+                                                 {reward.epicRunes, epicRuneColor},
+                                                 {reward.legendaryRunes, legendaryRuneColor}};
     for (const auto& [count, color] : cards)
         if (count > 0) spawnRuneReward(count, color);
     if (ProfileRewardScreen) ProfileRewardScreen->setActive(true);
@@ -29,7 +31,8 @@ void ProfileRewardManager::showLevelUpRewards(int previous, int next, bool earne
 void ProfileRewardManager::spawnGlyphwrightReward() {
     if (!glyphwrightUnlockReward || !rewardListContainer) return;
     plat::SceneObject* card = plat::instantiate(*glyphwrightUnlockReward, rewardListContainer.get());
-    plat::setTextAt(*card, "AmountBackground/Amount", "1");
+    const int tokens = PlayerStatus::profileLevelReward(PlayerStatus::level).unlockTokens;
+    plat::setTextAt(*card, "AmountBackground/Amount", plat::formatInt(std::max(tokens, 1)));
 }
 
 void ProfileRewardManager::spawnRuneReward(int numberOfRunes, plat::Color color) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "model/level_manager.h"
 #include "model/player_status.h"
 #include "model/register.h"
@@ -42,6 +44,23 @@ TEST_F(PlayerStatusTest, ExperienceTablesComeFromContent) {
     EXPECT_EQ(PlayerStatus::experienceForLevel(PlayerStatus::glyphwrightLevelArray, 20), 18000);
     EXPECT_EQ(PlayerStatus::experienceForLevel(PlayerStatus::glyphwrightLevelArray, 21), std::nullopt);
     EXPECT_EQ(PlayerStatus::experienceForLevel(PlayerStatus::glyphwrightLevelArray, 0), std::nullopt);
+}
+
+TEST_F(PlayerStatusTest, ProfileLevelRewardsComeFromContent) {
+    PlayerStatus::loadTables(w.templates());
+    struct Case {
+        int level, tokens, uncommon, rare, epic, legendary;
+    };
+    // A token on each even level, runes on the odd ones; nothing outside the levels 2 to 20.
+    for (const Case c :
+         {Case{1, 0, 0, 0, 0, 0}, Case{2, 1, 0, 0, 0, 0}, Case{3, 0, 5, 0, 0, 0}, Case{9, 0, 5, 0, 0, 0},
+          Case{11, 0, 0, 3, 0, 0}, Case{15, 0, 0, 3, 0, 0}, Case{17, 0, 0, 0, 2, 0}, Case{19, 0, 0, 0, 2, 0},
+          Case{20, 1, 0, 0, 0, 0}, Case{21, 0, 0, 0, 0, 0}}) {
+        const ProfileLevelReward r = PlayerStatus::profileLevelReward(c.level);
+        EXPECT_EQ((std::vector<int>{r.level, r.unlockTokens, r.uncommonRunes, r.rareRunes, r.epicRunes,
+                                    r.legendaryRunes}),
+                  (std::vector<int>{c.level, c.tokens, c.uncommon, c.rare, c.epic, c.legendary}));
+    }
 }
 
 TEST_F(PlayerStatusTest, LevelForExperienceFollowsTheTable) {

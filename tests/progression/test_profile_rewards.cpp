@@ -21,6 +21,13 @@ struct LevelUpPopupOnTheMenu : menutest::MenuFixture {
     ProfileRewardManager& popup() {
         return *world.find("ProfileRewardManager")->getComponent<ProfileRewardManager>();
     }
+    // The menu of a signed-in player at profile level 3.
+    MainMenuManager* openLevelThreeMenu() {
+        answers["POST /loginWithToken"] = text(menutest::profileJson(5, "ada"));
+        answers["GET /account-data/5"] = text(menutest::accountJson(5, 3, menutest::partyJson({"Priest"})));
+        rememberPlayer(5, "old-token");
+        return openMenu();
+    }
     std::vector<plat::SceneObject*> cards() {
         std::vector<plat::SceneObject*> out;
         for (plat::SceneObject* c : popup().rewardListContainer->children())
@@ -31,10 +38,7 @@ struct LevelUpPopupOnTheMenu : menutest::MenuFixture {
 
 // The menu raises the level and grants the reward; the popup shows exactly what was granted.
 TEST_F(LevelUpPopupOnTheMenu, ShowsTheTokenOrTheRunesOfTheNewLevel) {
-    answers["POST /loginWithToken"] = text(menutest::profileJson(5, "ada"));
-    answers["GET /account-data/5"] = text(menutest::accountJson(5, 3, menutest::partyJson({"Priest"})));
-    rememberPlayer(5, "old-token");
-    MainMenuManager* menu = openMenu();
+    MainMenuManager* menu = openLevelThreeMenu();
     ASSERT_NE(menu, nullptr);
     ASSERT_FALSE(popup().ProfileRewardScreen->activeSelf());
 
@@ -84,11 +88,46 @@ TEST_F(LevelUpPopupOnTheMenu, ShowsTheTokenOrTheRunesOfTheNewLevel) {
     }
 }
 
+// The rewards are the loaded table's rows: a row of tokens and runes together pays and shows both,
+// and a level without a row pays nothing.
+TEST_F(LevelUpPopupOnTheMenu, PaysAndShowsTheRowsOfTheLoadedTable) {
+    MainMenuManager* menu = openLevelThreeMenu();
+    ASSERT_NE(menu, nullptr);
+    PlayerStatus::profileLevelRewards = {{.level = 4, .unlockTokens = 2, .epicRunes = 1}};
+    const RuneData before = PlayerStatus::runeData;
+    const int tokens = PlayerStatus::glyphwrightUnlockTokens;
+
+    PlayerStatus::experience = PlayerStatus::profileLevelArray[4];
+    menu->adjustProfileExperience(0);
+    EXPECT_EQ(PlayerStatus::level, 4);
+    EXPECT_EQ(PlayerStatus::glyphwrightUnlockTokens, tokens + 2);
+    EXPECT_EQ(PlayerStatus::runeData.epicRunes, before.epicRunes + 1);
+    EXPECT_EQ(PlayerStatus::runeData.uncommonRunes, before.uncommonRunes);
+    const std::vector<plat::SceneObject*> shown = cards();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_NE(shown[0]->findChild("Mask/Token"), nullptr);
+    EXPECT_EQ(plat::textAt(*shown[0], "AmountBackground/Amount")->text, "2");
+    EXPECT_EQ(plat::textAt(*shown[1], "AmountBackground/Amount")->text, "1");
+    EXPECT_EQ(plat::imageAt(*shown[1], "Mask/Rune")->color, popup().epicRuneColor);
+
+    // The profile window's rows read the same table.
+    UserProfileDisplay* profile = world.findObjectsOfType<UserProfileDisplay>().at(0);
+    profile->profileOnClick();
+    const auto rows = profile->levelRewardsContainer->children();
+    EXPECT_EQ(plat::textAt(*rows.at(2), "Text (2)")->text, "2 Hero Unlock Tokens, 1 Epic Rune");
+    EXPECT_EQ(plat::textAt(*rows.at(3), "Text (2)")->text, "");
+
+    // Level 5 has no row now: no token, no rune, no card.
+    PlayerStatus::experience = PlayerStatus::profileLevelArray[5];
+    menu->adjustProfileExperience(0);
+    EXPECT_EQ(PlayerStatus::level, 5);
+    EXPECT_EQ(PlayerStatus::glyphwrightUnlockTokens, tokens + 2);
+    EXPECT_EQ(PlayerStatus::runeData.uncommonRunes, before.uncommonRunes);
+    EXPECT_EQ(cards().size(), 2u);
+}
+
 TEST_F(LevelUpPopupOnTheMenu, ExperienceShortOfTheNextLevelShowsNoPopup) {
-    answers["POST /loginWithToken"] = text(menutest::profileJson(5, "ada"));
-    answers["GET /account-data/5"] = text(menutest::accountJson(5, 3, menutest::partyJson({"Priest"})));
-    rememberPlayer(5, "old-token");
-    MainMenuManager* menu = openMenu();
+    MainMenuManager* menu = openLevelThreeMenu();
     PlayerStatus::experience = PlayerStatus::profileLevelArray[4] - 11;
     menu->adjustProfileExperience(10);
     EXPECT_EQ(PlayerStatus::level, 3);

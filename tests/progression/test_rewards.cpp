@@ -66,6 +66,26 @@ TEST_F(Results, TheProfileRisesOneLevelABattleWithItsReward) {
     EXPECT_NE(rewardText().find("\n- Glyphwright Unlock Token"), std::string::npos);
 }
 
+TEST_F(Results, ProfileLevelRewardsComeFromTheLoadedTable) {
+    // A row of our own: level 3 pays two tokens and a legendary rune together.
+    PlayerStatus::profileLevelRewards = {{.level = 3, .unlockTokens = 2, .legendaryRunes = 1}};
+    PlayerStatus::level = 2;
+    PlayerStatus::experience = PlayerStatus::profileLevelArray[3] - 27;
+    PlayerStatus::glyphwrightUnlockTokens = 0;
+    PlayerStatus::runeData = {};
+    LevelManager::level.reset();
+    pbm().turnCount = 2;
+    pbm().adjustProfileExperience();
+    EXPECT_EQ(PlayerStatus::level, 3);
+    EXPECT_EQ(PlayerStatus::glyphwrightUnlockTokens, 2);
+    EXPECT_EQ(pbm().totalUnlockTokensEarned, 2);
+    EXPECT_EQ(PlayerStatus::runeData.legendaryRunes, 1);
+    EXPECT_EQ(PlayerStatus::runeData.uncommonRunes, 0);
+    EXPECT_EQ(rewardText(),
+              "Rewards\n- Profile XP: 27\n- Profile Level: +1\n- Glyphwright Unlock Token x2"
+              "\n- legendary rune: +1");
+}
+
 TEST_F(Results, HeroesGainEveryLevelTheyReachAndItsRewards) {
     const ExperienceTable& t = PlayerStatus::glyphwrightLevelArray;
     LevelManager::level.reset();  // arena: the gain is turns + 25
