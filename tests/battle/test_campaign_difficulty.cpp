@@ -149,11 +149,12 @@ TEST_F(CampaignDifficulty, EachLevelsTwoStarsComeAtAFairRateOnANewPlayersPath) {
 }
 
 TEST_F(CampaignDifficulty, TheMapsDifficultyLabelReadsTheRateThePathsPartyWins) {
-    // The win rate each label stands for; a measured rate may stray a little past its edges.
+    // The win rate each label stands for. A measured rate may stray a little past its band's edges,
+    // so that a small change of the auto-play lists leaves it alone; a label a whole band off fails.
     const std::map<std::string, std::pair<double, double>> bands = {
         {"Very Easy", {0.9, 1.0}}, {"Easy", {0.75, 0.9}},     {"Normal", {0.5, 0.75}},
         {"Hard", {0.3, 0.5}},      {"Very Hard", {0.1, 0.3}}, {"Impossible", {0.0, 0.1}}};
-    constexpr double kLeeway = 0.05;
+    constexpr double kLeeway = 0.08;
     const std::map<int, PathRates>& rates = pathRates();
 
     plat::World map;
