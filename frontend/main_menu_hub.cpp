@@ -251,14 +251,8 @@ void MainMenuManager::playButtonClickSound(const plat::AudioClip& clip) {
     playClickSound(AudioManager.get(), clip);
 }
 
-void MainMenuManager::bindClickSounds() {
-    plat::Ref<MainMenuManager> self(this);
-    for (plat::Button* button : gameObject().getComponentsInChildren<plat::Button>(true)) {
-        if (button->gameObject().getComponent<ClickSound>()) continue;
-        button->onClick.addListener([self] {
-            if (self) self->playButtonClickSound(self->clickSound);
-        });
-    }
+void MainMenuManager::onButtonPressed(plat::Button& button) {
+    if (!button.gameObject().getComponent<ClickSound>()) playButtonClickSound(clickSound);
 }
 
 void MainMenuManager::bindOptions() {

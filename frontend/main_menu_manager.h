@@ -67,7 +67,7 @@ class LevelUpPopup {
     virtual void showLevelUpRewards(int previousLevel, int newLevel, bool heroTokenEarned) = 0;
 };
 
-class MainMenuManager : public plat::Component, public MenuScrollButtons {
+class MainMenuManager : public plat::Component, public MenuScrollButtons, public plat::ButtonPressObserver {
     GW_COMPONENT(MainMenuManager, plat::Component)
   public:
     // ------------------------------------------------------------ answer records
@@ -329,9 +329,11 @@ class MainMenuManager : public plat::Component, public MenuScrollButtons {
     void manageQuests();
     void closeQuestManager();
     void muteButtonClick();
-    // The shared sound source plays the clip once. Every button of the menu's scene without a
-    // click sound of its own plays clickSound through it.
+    // The shared sound source plays the clip once.
     void playButtonClickSound(const plat::AudioClip& clip);
+    // Every button below the menu without a click sound of its own plays clickSound, also one
+    // made after the menu started (the quest rows).
+    void onButtonPressed(plat::Button& button) override;
     void setMusicVolume(float volume);
     void setSoundVolume(float volume);
     void setFullScreen(bool on);
@@ -373,7 +375,6 @@ class MainMenuManager : public plat::Component, public MenuScrollButtons {
     // main_menu_hub.cpp
     void setSpeakerIcons(bool muted);
     void bindOptions();  // the sliders and toggles of the options and sign-in panels
-    void bindClickSounds();
     plat::Ref<plat::SceneObject> heroHolder_;
     bool guestRequestInFlight_ = false;
 };

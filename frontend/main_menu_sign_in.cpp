@@ -91,7 +91,6 @@ void MainMenuManager::awake() {
     setMuteButtonIcon();
     MusicManager = ::MusicManager::findOrMake(world(), musicManager.get());
     AudioManager = ::MusicManager::findOrMakeSharedSource(world(), audioManager.get());
-    bindClickSounds();
 }
 
 void MainMenuManager::start() {

@@ -301,8 +301,26 @@ bool Selectable::isInteractable() const {
     return true;
 }
 
+namespace {
+
+ButtonPressObserver* nearestPressObserver(SceneObject& from) {
+    for (SceneObject* o = &from; o; o = o->parent()) {
+        for (const auto& c : o->components()) {
+            auto* observer = dynamic_cast<ButtonPressObserver*>(c.get());
+            if (observer && c->isActiveAndEnabled()) return observer;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 void Button::onPointerClick(PointerEvent&) {
-    if (isInteractable()) onClick.invoke();
+    if (!isInteractable()) return;
+    // The observer first, while the screen stands as it was pressed: a listener may hide the
+    // button's panel or leave the screen.
+    if (ButtonPressObserver* observer = nearestPressObserver(gameObject())) observer->onButtonPressed(*this);
+    onClick.invoke();
 }
 
 std::vector<Toggle*> ToggleGroup::toggles() const {

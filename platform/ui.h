@@ -290,6 +290,17 @@ class Selectable : public Component {
     bool isInteractable() const;
 };
 
+class Button;
+
+// Told of every press that reaches a Button on its object or below, just before the button's
+// own listeners. The nearest one above the button hears it. A screen that gives all its buttons one
+// sound listens here, so a button it makes later (a list row) is heard like the rest.
+class ButtonPressObserver {
+  public:
+    virtual ~ButtonPressObserver() = default;
+    virtual void onButtonPressed(Button& button) = 0;
+};
+
 class Button : public Selectable, public PointerClickHandler {
     GW_COMPONENT(Button, Selectable)
   public:

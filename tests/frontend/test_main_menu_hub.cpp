@@ -145,6 +145,22 @@ TEST_F(Hub, TheMenuMakesItsSoundObjectsAndItsButtonsClickThroughTheSharedSource)
         ASSERT_EQ(audio.backend().voices().size(), before + 1) << "one click, played once";
         EXPECT_EQ(audio.backend().voices().back().clip, "audio/sfx/ButtonClick.wav");
     }
+
+    // Buttons made after the menu started (as a quest row is) click as well; one with a sound of
+    // its own plays only that.
+    for (const char* made : {"widgets/Button", "ui/SoundButton"}) {
+        SCOPED_TRACE(made);
+        plat::SceneObject* button = world.instantiate(*world.templates().get(made), obj("Canvas"));
+        button->name = "Later";
+        button->getComponent<plat::RectTransform>()->sizeDelta = {200, 60};
+        runner.step();
+        const std::size_t before = audio.backend().voices().size();
+        press("Canvas/Later");
+        ASSERT_EQ(audio.backend().voices().size(), before + 1) << "one click, played once";
+        EXPECT_EQ(audio.backend().voices().back().clip, "audio/sfx/ButtonClick.wav");
+        world.destroy(button);
+        runner.step();
+    }
 }
 
 }  // namespace

@@ -171,6 +171,39 @@ TEST_F(InputTest, EventsBubbleToTheFirstParentWithAHandler) {
     EXPECT_EQ(clicks, 1);
 }
 
+// Notes the buttons pressed below it as "<observer>:<button>".
+class PressObserver : public plat::Component, public plat::ButtonPressObserver {
+    GW_COMPONENT(PressObserver, plat::Component)
+  public:
+    std::vector<std::string>* log = nullptr;
+    void onButtonPressed(plat::Button& b) override { log->push_back(objectName() + ":" + b.objectName()); }
+};
+
+TEST_F(InputTest, APressedButtonIsHeardByTheNearestObserverAboveItHoweverLateItWasMade) {
+    SceneObject* canvas = u.canvas();
+    canvas->addComponent<PressObserver>()->log = &log;
+    SceneObject* panel = u.rect("Panel", canvas, {0, 0, 400, 400});
+    panel->addComponent<PressObserver>()->log = &log;
+    u.runner.step();
+    // Made after the observers started, as a list row is.
+    auto button = [&](const char* name, SceneObject* parent, plat::Rect r) {
+        SceneObject* o = u.image(name, parent, r);
+        return o->addComponent<plat::Button>();
+    };
+    plat::Button* row = button("Row", panel, {0, 0, 100, 50});
+    plat::Button* close = button("Close", panel, {0, 100, 100, 50});
+    close->onClick.addListener([&] { panel->setActive(false); });  // hides its observer as it is pressed
+    plat::Button* greyed = button("Greyed", canvas, {200, 0, 100, 50});
+    greyed->interactable = false;
+    button("Back", canvas, {0, 500, 100, 50});
+    u.runner.step();
+
+    for (plat::Vec2 at : {plat::Vec2{20, 20}, plat::Vec2{250, 20}, plat::Vec2{20, 120}, plat::Vec2{20, 520}})
+        u.click(at);
+    row->onClick.invoke();  // no press: nothing to hear
+    EXPECT_EQ(log, (Strings{"Panel:Row", "Panel:Close", "Canvas:Back"}));
+}
+
 TEST_F(InputTest, DragDroppedOnATargetReachesIt) {
     SceneObject* canvas = u.canvas();
     SceneObject* target = u.image("Target", canvas, {500, 300, 200, 200});
