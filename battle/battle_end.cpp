@@ -104,7 +104,8 @@ void BattleManager::showStartError() {
     if (!uiManager->gameEndContainer) return;
     plat::SceneObject& panel = *uiManager->gameEndContainer;
     // Only the title, the reason and the way back: there are no results to show.
-    for (plat::SceneObject* part : panel.children()) part->setActive(part->name == "Header");
+    for (plat::SceneObject* part : panel.children())
+        part->setActive(part->name == "Header" || part->name == "Buttons");
     if (plat::SceneObject* header = panel.findChild("Header")) {
         for (plat::Text* t : header->getComponentsInChildren<plat::Text>(true)) t->text = "Cannot Start";
     }
@@ -114,8 +115,10 @@ void BattleManager::showStartError() {
     }
     // The way back: the main menu where the game has one, else out of the game.
     const bool menu = plat::world().hasScene("MainMenu");
-    setActive(panel.findChild("MainMenu"), menu);
-    setActive(panel.findChild("Quit"), !menu);
+    if (plat::SceneObject* buttons = panel.findChild("Buttons")) {
+        for (plat::SceneObject* button : buttons->children())
+            button->setActive(button->name == (menu ? "MainMenu" : "Quit"));
+    }
     panel.setActive(true);
 }
 

@@ -85,8 +85,8 @@ TEST(BattleScreenTemplates, CarryTheObjectsTheScreenLooksUp) {
          "",
          {"TurnCounter", "BattleClarityBar", "InitiativeTrack", "DeckHolder/PrimaryAbilityButtonContainer",
           "DeckHolder/DiscardAreaGraphic", "DeckHolder/Mask/CharacterPortrait", "GameEnd/Header",
-          "GameEnd/TryAgain", "GameEnd/MainMenu", "GameEnd/Forge", "Options/Surrender", "InputBlocker",
-          "AbilityDescription/AbilityDescriptionLog/Scroll Rect/Content/Description"}},
+          "GameEnd/Buttons/TryAgain", "GameEnd/Buttons/MainMenu", "GameEnd/Forge", "Options/Surrender",
+          "InputBlocker", "AbilityDescription/AbilityDescriptionLog/Scroll Rect/Content/Description"}},
     };
     for (const Contract& c : contracts) {
         SCOPED_TRACE(c.key);
@@ -372,20 +372,25 @@ class ScreenButtons : public ScreenFixture {
     }
     void showEndPanel() {
         ui->gameEndContainer->setActive(true);
-        for (const char* button : {"TryAgain", "MainMenu", "Forge", "ManageDeck", "CampaignMap"}) {
+        for (const char* button :
+             {"Buttons/TryAgain", "Buttons/MainMenu", "Forge", "ManageDeck", "CampaignMap"}) {
             child((std::string("GameEnd/") + button).c_str()).setActive(true);
         }
+        run.step();  // the row of buttons is laid out
     }
 };
 
 TEST_F(ScreenButtons, EndPanelButtonsLoadTheirScenes) {
-    for (const char* button : {"MainMenu", "ManageDeck", "CampaignMap"}) {
+    const std::pair<const char*, std::string> buttons[] = {{"GameEnd/Buttons/MainMenu", "MainMenu"},
+                                                           {"GameEnd/ManageDeck", "ManageDeck"},
+                                                           {"GameEnd/CampaignMap", "CampaignMap"}};
+    for (const auto& [button, scene] : buttons) {
         SCOPED_TRACE(button);
         w.loadScene("Battle");
         showEndPanel();
-        click(centre(child((std::string("GameEnd/") + button).c_str())));
-        EXPECT_EQ(w.activeScene(), button);
-        EXPECT_NE(w.find(std::string(button) + "Root"), nullptr);
+        click(centre(child(button)));
+        EXPECT_EQ(w.activeScene(), scene);
+        EXPECT_NE(w.find(scene + "Root"), nullptr);
     }
 }
 

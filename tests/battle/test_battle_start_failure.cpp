@@ -53,9 +53,11 @@ TEST_F(BattleStartFailure, ABrokenHeroFileEndsTheBattleWithTheReasonAndAWayOut) 
     EXPECT_EQ(textOf("Reason"), battle->startError);
     // This world has no main menu: the way out is Quit; no results part shows.
     for (plat::SceneObject* part : battle->uiManager->gameEndContainer->children()) {
-        const bool wanted = part->name == "Header" || part->name == "Reason" || part->name == "Quit";
+        const bool wanted = part->name == "Header" || part->name == "Reason" || part->name == "Buttons";
         EXPECT_EQ(part->activeSelf(), wanted) << part->name;
     }
+    for (plat::SceneObject* button : panelChild("Buttons")->children())
+        EXPECT_EQ(button->activeSelf(), button->name == "Quit") << button->name;
 
     run.runFor(60);
     EXPECT_EQ(battle->turnCount, 0);
@@ -75,8 +77,8 @@ TEST_F(BattleStartFailure, TooFewHeroesForARandomOpponentOffersTheMainMenuWhereT
     EXPECT_TRUE(battle->gameOver);
     EXPECT_NE(battle->startError.find("three heroes of distinct names"), std::string::npos)
         << battle->startError;
-    EXPECT_TRUE(shown("MainMenu"));
-    EXPECT_FALSE(shown("Quit"));
+    EXPECT_TRUE(shown("Buttons/MainMenu"));
+    EXPECT_FALSE(shown("Buttons/Quit"));
     run.runFor(60);
     EXPECT_EQ(battle->turnCount, 0);
 }

@@ -48,13 +48,32 @@ TEST_F(Results, TheEndPanelFollowsTheKindOfBattle) {
         EXPECT_EQ(sentTo("/matchEnd/").size(), c.saves);
     }
 
+    // The buttons shown stand side by side, centred under the panel: Main Menu alone after a win
+    // where Try Again is hidden.
+    for (const std::optional<int> level : {std::optional<int>(0), std::optional<int>()}) {
+        SCOPED_TRACE(level ? "practice" : "arena");
+        LevelManager::reset();
+        LevelManager::level = level;
+        remakeScene();
+        unit("Assassin", 1);
+        finish(true, 5);
+        screen().gameEndContainer->setActive(true);  // the battle's end shows the panel
+        run.step();
+        std::vector<plat::Rect> rects;
+        for (const auto& button : {screen().tryAgainButton, screen().mainMenuButton}) {
+            if (button->activeInHierarchy())
+                rects.push_back(button->getComponent<plat::RectTransform>()->screenRect());
+        }
+        ASSERT_EQ(rects.size(), level ? 2u : 1u);
+        const float left = rects.front().x, right = rects.back().x + rects.back().w;
+        EXPECT_FLOAT_EQ((left + right) / 2, w.screen.width / 2.0f);
+        if (rects.size() == 2) {
+            EXPECT_LT(rects[0].x + rects[0].w, rects[1].x) << "apart, Try Again first";
+        }
+    }
+
     // The main-menu slot leads to the menu.
     w.registerScene("MainMenu", [](plat::World& world) { world.create("InMainMenu"); });
-    LevelManager::reset();
-    remakeScene();
-    unit("Assassin", 1);
-    finish(true, 5);
-    screen().gameEndContainer->setActive(true);  // the battle's end shows the panel
     plat::EventSystem& input = plat::EventSystem::install(w);
     const plat::Rect r = screen().mainMenuButton->getComponent<plat::RectTransform>()->screenRect();
     input.pointerDown({r.x + r.w / 2, r.y + r.h / 2});
