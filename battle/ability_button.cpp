@@ -72,6 +72,14 @@ std::optional<int> AbilityButton::damageFigure(const Ability& ability, int caste
     return std::nullopt;
 }
 
+void AbilityButton::showDamageFigure(plat::Text* label, const Ability& ability, int casterLevel) {
+    if (!label) return;
+    const std::optional<int> figure = damageFigure(ability, casterLevel);
+    const bool shown = figure && *figure != 0;
+    label->text = shown ? plat::formatInt(*figure) : "";
+    label->gameObject().setActive(shown);
+}
+
 std::string AbilityButton::runicChargeText(const Ability& ability) {
     if (ability.focusCost < 1) return "+" + plat::formatInt(ability.focusGeneration);
     return "-" + plat::formatInt(ability.focusCost);
@@ -216,10 +224,7 @@ void AbilityButton::displayAbilityInformation() {
         if (description) description->text = "Ability Locked for 1 turn.";
         return;
     }
-    if (const auto figure = damageFigure(*ability, actingLevel())) {
-        if (plat::Text* damage = textAt(panel, "AbilityDescriptionLog/Damage"))
-            damage->text = plat::formatInt(*figure);
-    }
+    showDamageFigure(textAt(panel, "AbilityDescriptionLog/Damage"), *ability, actingLevel());
     if (plat::Image* castImage = imageAt(panel, "AbilityDescriptionLog/CastTimeImage")) {
         castImage->color = getCastTimeColor(*ability).toColor();
     }

@@ -20,7 +20,8 @@ class UIManager;
 
 namespace plat {
 class Image;
-}
+class Text;
+}  // namespace plat
 
 class AbilityButton : public plat::Component,
                       public plat::PointerClickHandler,
@@ -106,9 +107,11 @@ class AbilityButton : public plat::Component,
     // ---- shared figures of the card and the description panel
     // The damage figure of an ability for a caster of that level: the damage, times the rune's
     // multiplier, times the level factor, rounded half to even; a heal or shield of a "defense"
-    // or "selfcast" ability shown positive. None when the figure does not apply and the
-    // template's text stays.
+    // or "selfcast" ability shown positive. None when the figure does not apply.
     static std::optional<int> damageFigure(const Ability& ability, int casterLevel);
+    // Puts the figure on a card's or the description panel's label, and hides the label of an
+    // ability without one or whose figure is 0 (Stealth): a "0" reads as a card that misses.
+    static void showDamageFigure(plat::Text* label, const Ability& ability, int casterLevel);
     // "+" and the charge an ability generates, or "-" and the charge it costs.
     static std::string runicChargeText(const Ability& ability);
     // The sentence the card appends to the description: " Generates 10 Runic Charge." or

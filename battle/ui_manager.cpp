@@ -370,9 +370,7 @@ plat::Routine UIManager::createAbilityButtons() {
         if (plat::Text* name = textAt(*buttonGO, "AbilityName")) name->text = ability->abilityName;
         plat::Text* description = textAt(*buttonGO, "Description");
         if (description) description->text = ability->getDescription();
-        if (const auto figure = AbilityButton::damageFigure(*ability, unit->level)) {
-            if (plat::Text* damage = textAt(*buttonGO, "Damage")) damage->text = plat::formatInt(*figure);
-        }
+        AbilityButton::showDamageFigure(textAt(*buttonGO, "Damage"), *ability, unit->level);
         if (button) {
             const plat::Color32 stripe =
                 ability->abilityType == Ability::ABILITYTYPE::Damage ? button->damageColor

@@ -190,6 +190,7 @@ TEST_F(CardRow, CardsShowTheirAbilityInHandOrder) {
     EXPECT_EQ(text(first, "Description"), "Strikes the target. Generates 10 Runic Charge.");
     EXPECT_EQ(text(first, "RunicChargeCost"), "+10");
     EXPECT_EQ(text(first, "Damage"), "22");  // 15 x 1.5 at level 10, half to even
+    EXPECT_TRUE(first.findChild("Damage")->activeSelf());
     EXPECT_EQ(text(first, "CastTimeText"), "Instant");
     EXPECT_EQ(first.findChild("MaskLayer/Icon")->getComponent<plat::Image>()->sprite.path,
               "icons/Strike.png");
@@ -200,6 +201,7 @@ TEST_F(CardRow, CardsShowTheirAbilityInHandOrder) {
     const plat::SceneObject& second = card(1).gameObject();
     EXPECT_EQ(text(second, "Description"), "Strikes the target. Cost 40 Runic Charge.");
     EXPECT_EQ(text(second, "RunicChargeCost"), "-40");
+    EXPECT_FALSE(second.findChild("Damage")->activeSelf()) << "a card without damage shows no 0";
     const plat::SceneObject& third = card(2).gameObject();
     EXPECT_EQ(text(third, "Damage"), "30");
     EXPECT_EQ(third.findChild("AbilityTypeColorMirror")->getComponent<plat::Image>()->color,
@@ -280,11 +282,21 @@ TEST_F(CardRow, LongPressShowsTheDescriptionAndTheReleaseDoesNotSelect) {
     startTurn();
     plat::SceneObject& panel = *plat::findAllWithTag("AbilityDescriptionLog", true).front();
     EXPECT_FALSE(panel.activeSelf());
+    auto text = [&](const char* path) { return panel.findChild(path)->getComponent<plat::Text>()->text; };
+    auto damageShown = [&] { return panel.findChild("AbilityDescriptionLog/Damage")->activeSelf(); };
+    input.pointerDown(at(card(0)));
+    run.runFor(0.7);
+    EXPECT_EQ(text("AbilityDescriptionLog/Damage"), "22");
+    EXPECT_TRUE(damageShown());
+    input.pointerUp(at(card(0)));
+    run.step();
+
+    // Bolt deals no damage: no figure, neither a "0" nor the one of the card held before.
     input.pointerDown(at(card(3)));
     run.runFor(0.7);
     EXPECT_TRUE(panel.activeSelf());
     EXPECT_TRUE(card(3).descriptionShowing);
-    auto text = [&](const char* path) { return panel.findChild(path)->getComponent<plat::Text>()->text; };
+    EXPECT_FALSE(damageShown());
     EXPECT_EQ(text("AbilityDescriptionLog/AbilityName"), "Bolt");
     EXPECT_EQ(text("AbilityDescriptionLog/Scroll Rect/Content/Description"), "Strikes the target.");
     EXPECT_EQ(text("AbilityDescriptionLog/CastTimeText"), "Very Fast");
