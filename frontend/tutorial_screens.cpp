@@ -16,7 +16,7 @@
 
 void TutorialScreens::describe(plat::ClassBuilder<TutorialScreens>& b) {
     GW_FIELDS(b, activeScreenIndex, originalCameraPos, screens, activeScreen, mainMenuManager, battleManager,
-              panCamera, transitionDuration, angel, moveCamera, isTyping, cancelTyping, typeSpeed,
+              panCamera, transitionDuration, angel, skipButton, moveCamera, isTyping, cancelTyping, typeSpeed,
               endScreenFunction);
     // Bound to the overlay's buttons in the scenes (the key-taking ones through TutorialButton).
     b.method("nextScreenButton", &TutorialScreens::nextScreenButton);
@@ -49,6 +49,7 @@ void TutorialScreens::onEnable() {
     const plat::Camera* cam = plat::Camera::main();
     panCamera = cam ? cam->gameObject().getComponent<PanCamera>() : nullptr;
     if (panCamera) panCamera->disableDrag = true;
+    if (skipButton && skipButton->parent() == &gameObject()) skipButton->setAsLastSibling();
     // An overlay shown again after its last step starts over.
     if (activeScreenIndex < 0 || static_cast<std::size_t>(activeScreenIndex) >= screens.size())
         activeScreenIndex = 0;

@@ -64,11 +64,13 @@ class TutorialScreens : public TutorialOverlay {
     plat::Ref<PanCamera> panCamera;          // the main camera's, found when shown; may be none
     float transitionDuration = 0.3f;         // seconds a camera glide takes
     plat::Ref<plat::Image> angel;            // the guide figure beside the steps, optional
-    bool moveCamera = false;                 // steps glide the camera to their cameraPosition
-    bool isTyping = false;                   // the current step's text is still being typed out
-    bool cancelTyping = false;               // finish the typing at the next letter
-    float typeSpeed = 0.02f;                 // seconds between letters
-    std::string endScreenFunction;           // sent to "BattleManager" when a further step shows
+    // Sits in the step box beside NEXT; drawn over the steps, also those a scene adds after it.
+    plat::Ref<plat::SceneObject> skipButton;
+    bool moveCamera = false;        // steps glide the camera to their cameraPosition
+    bool isTyping = false;          // the current step's text is still being typed out
+    bool cancelTyping = false;      // finish the typing at the next letter
+    float typeSpeed = 0.02f;        // seconds between letters
+    std::string endScreenFunction;  // sent to "BattleManager" when a further step shows
 
     // Defined with the class so BattleManager need not be complete for every includer.
     static void describe(plat::ClassBuilder<TutorialScreens>& b);

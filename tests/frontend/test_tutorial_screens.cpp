@@ -8,6 +8,7 @@
 #include "frontend/widgets.h"
 #include "model/player_status.h"
 #include "platform/camera.h"
+#include "platform/input.h"
 #include "platform/runner.h"
 #include "platform/services.h"
 #include "platform/settings.h"
@@ -263,6 +264,32 @@ TEST_F(Overlay, TheTemplateOverlayRunsItsButtons) {
     plat::SceneObject* next = t->screens[0]->findChild("TextContainer/Next");
     next->getComponent<plat::Button>()->onClick.invoke();
     EXPECT_FALSE(root->activeSelf());  // a one-step template: its first advance closes it
+}
+
+TEST_F(Overlay, SkipSitsInTheStepBoxAndTakesAPressOnAStepAScenePutAfterIt) {
+    plat::EventSystem& input = plat::EventSystem::install(world);
+    plat::SceneObject* root = world.instantiate(*world.templates().get("ui/TutorialOverlay"));
+    auto* t = root->getComponent<TutorialScreens>();
+    // A scene's own second step comes after the template's children, as "new" entries do.
+    plat::SceneObject* second = world.instantiate(*world.templates().get("widgets/TutorialScreen"), root);
+    t->screens.emplace_back(second);
+    show(*t);
+    t->nextScreenButton();
+    runner.runFor(1);
+    ASSERT_TRUE(second->activeSelf());
+
+    auto rectOf = [](const plat::SceneObject& o) {
+        return o.getComponent<plat::RectTransform>()->screenRect();
+    };
+    const plat::Rect box = rectOf(*second), skip = rectOf(*t->skipButton),
+                     next = rectOf(*second->findChild("TextContainer/Next"));
+    // Inside the box, which covers the screen there anyway, and clear of NEXT.
+    EXPECT_TRUE(box.contains({skip.x, skip.y}) && box.contains({skip.x + skip.w, skip.y + skip.h}));
+    EXPECT_LT(skip.x + skip.w, next.x);
+    input.pointerDown({skip.x + skip.w / 2, skip.y + skip.h / 2});
+    input.pointerUp({skip.x + skip.w / 2, skip.y + skip.h / 2});
+    runner.step();
+    EXPECT_FALSE(root->activeSelf());
 }
 
 }  // namespace
