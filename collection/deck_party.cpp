@@ -68,11 +68,12 @@ void DeckManager::setProfileData() {
     setText(currency, plat::formatInt(PlayerStatus::currency));
 
     // At the top level the bar shows "MAX" and the experience line stays as it was.
-    if (auto total = profileExperienceTotal(PlayerStatus::level, PlayerStatus::experience))
-        setText(profileXP, *total);
-    if (profileExperience)
-        drawExperienceBar(*profileExperience,
-                          profileExperienceBar(PlayerStatus::level, PlayerStatus::experience));
+    const auto total = profileExperienceTotal(PlayerStatus::level, PlayerStatus::experience);
+    const ExperienceBar bar = profileExperienceBar(PlayerStatus::level, PlayerStatus::experience);
+    if (total) setText(profileXP, *total);
+    // At level 1 the whole experience is the level's own: the line would only repeat the bar.
+    if (profileXP) profileXP->gameObject().setActive(!total || *total != bar.text);
+    if (profileExperience) drawExperienceBar(*profileExperience, bar);
 }
 
 // ---------------------------------------------------------------- hero list

@@ -55,9 +55,12 @@ TEST_F(PartyScreen, TheProfilePanelShowsRatingAndArenaGamesFromLevelThreeAndMaxA
         int level, experience, games;
         bool ranked;
         std::string games_text, bar, xp;
+        bool xpShown = true;
     };
-    // The experience line is the whole experience over the next threshold; at the top it is left.
+    // The experience line is the whole experience over the next threshold; at the top it is left;
+    // at level 1 it would say what the bar says and is hidden.
     const std::vector<Case> cases = {
+        {1, 120, 0, false, "0/5", "120/300", "120/300", false},
         {2, 350, 1, false, "1/5", "50/600", "350/900"},
         {3, 920, 7, true, "5/5", "20/700", "920/1600"},
         {20, 99999, 3, true, "3/5", "MAX", "as it was"},
@@ -78,6 +81,7 @@ TEST_F(PartyScreen, TheProfilePanelShowsRatingAndArenaGamesFromLevelThreeAndMaxA
         panel->profileXP->text = "as it was";
         panel->setProfileData();
         EXPECT_EQ(panel->profileXP->text, c.xp);
+        EXPECT_EQ(panel->profileXP->gameObject().activeSelf(), c.xpShown);
         EXPECT_EQ(panel->matchmakingRating->gameObject().activeSelf(), c.ranked);
         EXPECT_EQ(panel->compGamesCount->gameObject().activeSelf(), c.ranked);
         EXPECT_EQ(panel->compGamesCount->text, c.games_text);
