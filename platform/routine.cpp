@@ -340,6 +340,7 @@ void RoutineScheduler::stopAll() {
     std::sort(all.begin(), all.end(),
               [](const auto& a, const auto& b) { return a->slot->order > b->slot->order; });
     for (const auto& s : all) {
+        if (s->done) continue;  // a frame freed before it stopped it
         RoutineSlot& slot = *s->slot;
         slot.stopRequested = true;
         markDone(*s);

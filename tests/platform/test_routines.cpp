@@ -678,3 +678,37 @@ TEST_F(RoutineFixture, RunUntilSkipsIdleTimeButNeverPassesAWait) {
 }
 
 }  // namespace
+
+// A frame freed as the world ends may stop a routine that is still to be freed (a guard that
+// stops its helper); that one is then freed once, and the world ends cleanly.
+struct StopsOnFree {
+    RtHost* host;
+    RoutineHandle* other;
+    ~StopsOnFree() { host->stopRoutine(*other); }
+};
+
+TEST(RoutineWorldEnd, AFrameFreedAsTheWorldEndsMayStopARoutineNotFreedYet) {
+    plat::TestServices services;
+    Events ev;
+    RoutineHandle helper;
+    {
+        World world;
+        HeadlessRunner runner(world);
+        plat::registerComponent<RtHost>();
+        auto* host = world.create("Host")->addComponent<RtHost>();
+        auto helperBody = [&]() -> Routine {
+            FrameGuard guard{&ev, "helper"};
+            co_await plat::waitSeconds(10);
+        };
+        auto ownerBody = [&]() -> Routine {
+            StopsOnFree stopper{host, &helper};
+            FrameGuard guard{&ev, "owner"};
+            co_await plat::waitSeconds(10);
+        };
+        helper = host->startRoutine(helperBody());  // started first: freed after the owner
+        host->startRoutine(ownerBody());
+        runner.step(2);
+    }
+    EXPECT_TRUE(helper.done());
+    EXPECT_EQ(ev, (Events{"owner freed", "helper freed"}));
+}
