@@ -401,8 +401,9 @@ void RoutineScheduler::resumeInOrder(Queue& firstQueue, Queue& secondQueue, bool
         passCursor_ = q.order;
         RoutineSlot& s = slotAt(q.slot);
         // due() may queue the routine anew (a wait not over yet); this entry is spent either
-        // way. A current routine has not ended, so releasing its entry keeps its slot.
-        const bool go = current(q, s) && due(s);
+        // way. A routine still current after due() has not ended, so releasing its entry keeps
+        // its slot; one that due() ended (a condition that stopped it) may lose its slot here.
+        const bool go = current(q, s) && due(s) && !s.done;
         release(s);
         if (go) resume(s);
     }
@@ -447,7 +448,7 @@ void RoutineScheduler::runAfterUpdate() {
                     isDue = s.waitFrame < frame && s.state->condition && s.state->condition();
                 } catch (const std::exception& e) {
                     debugLog(std::string("Error in a routine's wait condition: ") + e.what());
-                    stop(*s.state);
+                    if (s.state) stop(*s.state);  // not when the condition stopped it itself
                     return false;
                 }
                 if (!isDue) enqueue(frameWaits_, s);

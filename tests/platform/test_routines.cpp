@@ -712,3 +712,35 @@ TEST(RoutineWorldEnd, AFrameFreedAsTheWorldEndsMayStopARoutineNotFreedYet) {
     EXPECT_TRUE(helper.done());
     EXPECT_EQ(ev, (Events{"owner freed", "helper freed"}));
 }
+
+// A wait condition that throws in a later frame's pass ends its routine; one that first stops its
+// own routine (through its handle) and then throws, or says it is due, ends it once and never
+// resumes it.
+TEST_F(RoutineFixture, AWaitConditionThatStopsItsOwnRoutineEndsItOnce) {
+    struct Case {
+        const char* what;
+        bool stopsItself;
+        bool throws;
+    };
+    for (const Case c : {Case{"throws", false, true}, Case{"stops itself, then throws", true, true},
+                         Case{"stops itself, then says due", true, false}}) {
+        Events events;
+        RoutineHandle self;
+        auto body = [&]() -> Routine {
+            FrameGuard guard{&events, "waiter"};
+            int looks = 0;
+            co_await plat::waitUntil([&]() -> bool {
+                if (++looks < 3) return false;  // the first look is in the step itself
+                if (c.stopsItself) host->stopRoutine(self);
+                if (c.throws) throw std::runtime_error("bad condition");
+                return true;
+            });
+            events.push_back("resumed");
+        };
+        self = host->startRoutine(body());
+        HeadlessRunner runner(world);
+        runner.step(3);
+        EXPECT_TRUE(self.done()) << c.what;
+        EXPECT_EQ(events, Events{"waiter freed"}) << c.what;
+    }
+}
