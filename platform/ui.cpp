@@ -306,7 +306,7 @@ namespace {
 ButtonPressObserver* nearestPressObserver(SceneObject& from) {
     for (SceneObject* o = &from; o; o = o->parent()) {
         for (const auto& c : o->components()) {
-            auto* observer = dynamic_cast<ButtonPressObserver*>(c.get());
+            auto* observer = componentAs<ButtonPressObserver>(c.get());
             if (observer && c->isActiveAndEnabled()) return observer;
         }
     }
